@@ -1,0 +1,47 @@
+#include "front/byte_derives.h"
+
+#include "front/crate_path.h"
+#include "syntax/generics.h"
+#include "tokens/quote.h"
+
+namespace memcraft {
+
+Result<TokenStream> generate_byte_eq(const DeriveItem& item) {
+  MC_TRY(TokenStream crate_path, memcraft_crate_name(item));
+  GenericsForms g = print_generics(item.generics);
+  TokenStream name{item.name};
+  return quote(
+      "impl #impl_generics ::core::cmp::PartialEq for #name #ty_generics #where_clause {"
+      "  #[inline] #[must_use] fn eq(&self, other: &Self) -> bool {"
+      "    #crate::bytes_of(self) == #crate::bytes_of(other)"
+      "  }"
+      "}"
+      "impl #impl_generics ::core::cmp::Eq for #name #ty_generics #where_clause {}",
+      {{"impl_generics", g.impl_generics},
+       {"ty_generics", g.ty_generics},
+       {"where_clause", g.where_clause},
+       {"name", name},
+       {"crate", crate_path}});
+}
+
+Result<TokenStream> generate_byte_hash(const DeriveItem& item) {
+  MC_TRY(TokenStream crate_path, memcraft_crate_name(item));
+  GenericsForms g = print_generics(item.generics);
+  TokenStream name{item.name};
+  return quote(
+      "impl #impl_generics ::core::hash::Hash for #name #ty_generics #where_clause {"
+      "  #[inline] fn hash<H: ::core::hash::Hasher>(&self, state: &mut H) {"
+      "    ::core::hash::Hash::hash_slice(#crate::bytes_of(self), state)"
+      "  }"
+      "  #[inline] fn hash_slice<H: ::core::hash::Hasher>(data: &[Self], state: &mut H) {"
+      "    ::core::hash::Hash::hash_slice(#crate::cast_slice::<_, u8>(data), state)"
+      "  }"
+      "}",
+      {{"impl_generics", g.impl_generics},
+       {"ty_generics", g.ty_generics},
+       {"where_clause", g.where_clause},
+       {"name", name},
+       {"crate", crate_path}});
+}
+
+}  // namespace memcraft

@@ -1,0 +1,67 @@
+#include "front/crate_path.h"
+
+#include "syntax/arg_parser.h"
+#include "tokens/lexer.h"
+#include "tokens/literal.h"
+
+namespace memcraft {
+namespace {
+
+const char kNotAString[] = "Expected memcraft `crate` attribute to be a string: `crate = \"...\"`";
+
+// Reads the value of a `crate = <expr>` entry into a path.
+Result<TokenStream> crate_path_from(const TokenStream& expr) {
+  const TokenStream* e = &expr;
+  while (e->size() == 1 && (*e)[0].is_group(Delimiter::None)) e = &(*e)[0].stream;
+  if (e->size() != 1 || !(*e)[0].is_literal()) return SpannedError::call_site(kNotAString);
+  auto lit = parse_string_literal((*e)[0].text);
+  if (!lit) return SpannedError::call_site(kNotAString);
+  if (!lit->suffix.empty())
+    return SpannedError::call_site("Unexpected suffix `" + lit->suffix + "` on string literal");
+  SpanId span = (*e)[0].span;
+  SpannedError bad_path = SpannedError::call_site("Failed to parse path: " + debug_quoted(lit->value));
+  LexOptions options;
+  options.span = span;
+  auto tokens = lex(lit->value, options);
+  if (!tokens || tokens->empty()) return bad_path;
+  ArgParser parser(*tokens, span);
+  auto path = parser.parse_path();
+  if (!path || !parser.at_end()) return bad_path;
+  return std::move(path).value();
+}
+
+}  // namespace
+
+TokenStream crate_item_path(const TokenStream& crate_path, const char* name) {
+  TokenStream out = crate_path;
+  out.push_back(TokenTree::punct(':', Spacing::Joint));
+  out.push_back(TokenTree::punct(':'));
+  out.push_back(TokenTree::ident(name));
+  return out;
+}
+
+Result<TokenStream> memcraft_crate_name(const DeriveItem& item) {
+  TokenStream crate_path{TokenTree::punct(':', Spacing::Joint), TokenTree::punct(':'),
+                         TokenTree::ident("memcraft")};
+  for (const Attribute& attr : item.attrs) {
+    if (attr.style != AttrStyle::Outer || !attr.is("memcraft")) continue;
+    if (attr.form != AttrForm::List) {
+      return SpannedError::over(attr.path,
+                                "expected attribute arguments in parentheses: #[memcraft(...)]");
+    }
+    ArgParser args(attr.args);
+    while (!args.at_end()) {
+      MC_TRY(TokenStream path, args.parse_path());
+      if (path.size() == 1 && path[0].is_ident("crate")) {
+        MC_CHECK(args.expect_punct('='));
+        MC_TRY(TokenStream expr, args.parse_expr());
+        MC_TRY(crate_path, crate_path_from(expr));
+      }
+      if (args.at_end()) break;
+      MC_CHECK(args.expect_punct(','));
+    }
+  }
+  return crate_path;
+}
+
+}  // namespace memcraft

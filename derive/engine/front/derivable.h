@@ -1,0 +1,49 @@
+// What each marker trait supplies to the shared driver. Each trait is a stateless type that
+// derives from DerivableDefaults and defines `ident` plus whichever operations it needs to
+// change; the driver is a template over it, so dispatch is static.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "syntax/error.h"
+#include "syntax/item.h"
+
+namespace memcraft {
+
+// What `trait_impl` adds: items emitted before the impl, and the impl's body.
+struct ImplParts {
+  TokenStream items;
+  TokenStream body;
+};
+
+struct DerivableDefaults {
+  // `static Result<TokenStream> ident(const DeriveItem& item, const TokenStream& crate_path);`
+  // has no default.
+
+  // The helper attribute that switches to explicit bounds (`#[name(bound = "...")]`).
+  static const char* explicit_bounds_attribute_name() { return nullptr; }
+  // The fields whose types get the trait bound in explicit-bounds mode.
+  static std::optional<Fields> perfect_derive_fields(const DeriveItem& /*item*/) {
+    return std::nullopt;
+  }
+  // Reads the item's body (kind, fields, variants) and its outer attributes.
+  static Status check_attributes(const DeriveItem& /*body*/,
+                                 const std::vector<Attribute>& /*attributes*/) {
+    return ok_status();
+  }
+  static Result<TokenStream> asserts(const DeriveItem& /*item*/, const TokenStream& /*crate*/) {
+    return TokenStream{};
+  }
+  static Result<ImplParts> trait_impl(const DeriveItem& /*item*/, const TokenStream& /*crate*/) {
+    return ImplParts{};
+  }
+  // A second trait implemented with the same generics.
+  static std::optional<TokenStream> implies_trait(const TokenStream& /*crate*/) {
+    return std::nullopt;
+  }
+  // Whether the main impl carries the driver's added predicates, or only the user's.
+  static bool requires_where_clause() { return true; }
+};
+
+}  // namespace memcraft

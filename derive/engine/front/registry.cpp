@@ -1,0 +1,57 @@
+#include "front/registry.h"
+
+#include "front/byte_derives.h"
+#include "front/driver.h"
+#include "syntax/parser.h"
+#include "traits/any_bit_pattern.h"
+#include "traits/checked_bit_pattern.h"
+#include "traits/contiguous.h"
+#include "traits/no_uninit.h"
+#include "traits/pod.h"
+#include "traits/transparent_wrapper.h"
+#include "traits/zeroable.h"
+
+namespace memcraft {
+namespace {
+
+template <class D>
+TokenStream marker_entry(const TokenStream& input) {
+  auto item = parse_derive_item(input);
+  if (!item) return item.error().to_compile_error();
+  return derive_marker_trait<D>(std::move(item).value());
+}
+
+template <Result<TokenStream> (*Generate)(const DeriveItem&)>
+TokenStream generator_entry(const TokenStream& input) {
+  auto item = parse_derive_item(input);
+  if (!item) return item.error().to_compile_error();
+  auto out = Generate(*item);
+  if (!out) return out.error().to_compile_error();
+  return std::move(out).value();
+}
+
+}  // namespace
+
+TokenStream derive_pod(const TokenStream& input) { return marker_entry<Pod>(input); }
+TokenStream derive_anybitpattern(const TokenStream& input) { return marker_entry<AnyBitPattern>(input); }
+TokenStream derive_zeroable(const TokenStream& input) { return marker_entry<Zeroable>(input); }
+TokenStream derive_no_uninit(const TokenStream& input) { return marker_entry<NoUninit>(input); }
+TokenStream derive_maybe_pod(const TokenStream& input) { return marker_entry<CheckedBitPattern>(input); }
+TokenStream derive_transparent(const TokenStream& input) { return marker_entry<TransparentWrapper>(input); }
+TokenStream derive_contiguous(const TokenStream& input) { return marker_entry<Contiguous>(input); }
+TokenStream derive_byte_eq(const TokenStream& input) { return generator_entry<generate_byte_eq>(input); }
+TokenStream derive_byte_hash(const TokenStream& input) { return generator_entry<generate_byte_hash>(input); }
+
+const DeriveRecord kDerives[9] = {
+    {"Pod", {"memcraft", nullptr}, derive_pod},
+    {"AnyBitPattern", {"memcraft", nullptr}, derive_anybitpattern},
+    {"Zeroable", {"memcraft", "zeroable"}, derive_zeroable},
+    {"NoUninit", {"memcraft", nullptr}, derive_no_uninit},
+    {"CheckedBitPattern", {nullptr, nullptr}, derive_maybe_pod},
+    {"TransparentWrapper", {"memcraft", "transparent"}, derive_transparent},
+    {"Contiguous", {nullptr, nullptr}, derive_contiguous},
+    {"ByteEq", {nullptr, nullptr}, derive_byte_eq},
+    {"ByteHash", {nullptr, nullptr}, derive_byte_hash},
+};
+
+}  // namespace memcraft

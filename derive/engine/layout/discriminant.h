@@ -1,0 +1,40 @@
+// Evaluating enum discriminants from the syntax: integer and byte literals, and unary minus.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "syntax/error.h"
+#include "syntax/item.h"
+#include "tokens/literal.h"
+
+namespace memcraft {
+
+// The value of an explicit discriminant expression (the tokens after `=`).
+Result<i128> parse_int_expr(const TokenStream& expr);
+
+struct VariantDiscriminant {
+  const Variant* variant;
+  i128 value;
+};
+
+// Walks the variants in order, lazily: a variant's expression is read when its item is asked
+// for. Implicit discriminants count on from the last one, wrapping at 128 bits.
+class VariantDiscriminantIterator {
+ public:
+  explicit VariantDiscriminantIterator(const std::vector<Variant>& variants)
+      : variants_(variants) {}
+
+  // Nothing when all variants are done; otherwise the next pair or the error of its variant
+  // (which leaves `last_value` unchanged).
+  std::optional<Result<VariantDiscriminant>> next();
+
+ private:
+  const std::vector<Variant>& variants_;
+  std::size_t pos_ = 0;
+  i128 last_value_ = -1;
+};
+
+}  // namespace memcraft

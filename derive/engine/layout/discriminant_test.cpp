@@ -1,0 +1,98 @@
+// Evaluating enum discriminants.
+#include "layout/discriminant.h"
+
+#include <gtest/gtest.h>
+
+#include "layout/test_support.h"
+
+namespace memcraft {
+namespace {
+
+using testing::ParsedItem;
+
+// Every item of the walk: values, and "!message @ token" for an error item.
+std::string walk(const ParsedItem& p) {
+  std::string out;
+  VariantDiscriminantIterator it(p.item.variants);
+  while (auto item = it.next()) {
+    if (!out.empty()) out += ' ';
+    out += *item ? decimal((*item)->value) : "!" + p.describe(item->error());
+  }
+  return out;
+}
+
+TEST(Discriminant, WalksTheVariants) {
+  const std::string not_int = "!Not an integer expression @ <call site>";
+  struct Case { const char* item; std::string want; };
+  const Case cases[] = {
+      {"enum E {}", ""},
+      {"enum E { A, B, C }", "0 1 2"},
+      {"enum E { A = 5, B, C = -2, D }", "5 6 -2 -1"},
+      {"enum E { A = 0x10, B = 0b11, C = 0o17, D = 1_000u16 }", "16 3 15 1000"},
+      {"enum E { A = b'a', B }", "97 98"},
+      {"enum E { A = - -1, B = -b'\\x01', C = -b'a', D = 300u8, F = 0xFFu8 }", "1 -1 -97 300 255"},
+      {"enum E { A(u8) = 7, B { x: u8 }, C() }", "7 8 9"},
+      // Implicit discriminants wrap at 128 bits.
+      {"enum E { A = 170141183460469231731687303715884105727, B }",
+       "170141183460469231731687303715884105727 -170141183460469231731687303715884105728"},
+      {"enum E { A = -170141183460469231731687303715884105727, B = -0 }",
+       "-170141183460469231731687303715884105727 0"},
+      {"enum E { A = 170141183460469231731687303715884105728 }",
+       "!number too large to fit in target type @ 170141183460469231731687303715884105728"},
+      {"enum E { A = -340282366920938463463374607431768211456u128 }",
+       "!number too large to fit in target type @ 340282366920938463463374607431768211456u128"},
+      // An error leaves the count where it was, and a consumer may read on.
+      {"enum E { A, B = (2), C }", "0 " + not_int + " 1"},
+      {"enum E { A = 1, B = 'a', C = 2 }", "1 " + not_int + " 2"},
+  };
+  for (const Case& c : cases) {
+    ParsedItem p(c.item);
+    ASSERT_EQ(p.parse_error, "") << c.item;
+    EXPECT_EQ(walk(p), c.want) << c.item;
+  }
+}
+
+TEST(Discriminant, OnlyLiteralsAndUnaryMinusAreIntegerExpressions) {
+  for (const char* expr : {"(1)", "-(1)", "1 + 1", "1 << 4", "1 as u8", "FOO", "Self::X", "{ 1 }", "!0",
+                           "*x", "'a'", "\"s\"", "b\"s\"", "1e3", "1.5", "2f32", "true", "-true", "- 'a'",
+                           "f(1)", "[1][0]"}) {
+    ParsedItem p(std::string("enum E { A = ") + expr + " }");
+    ASSERT_EQ(p.parse_error, "") << expr;
+    EXPECT_EQ(walk(p), "!Not an integer expression @ <call site>") << expr;
+  }
+}
+
+// Tokens that no source text gives: literals with their own minus sign, invisible groups.
+TEST(Discriminant, TokensFromOtherMacros) {
+  const SpanId at = 7;
+  const std::string min = "-170141183460469231731687303715884105728";
+  auto lit = [&](const std::string& text) { return TokenTree::literal(text, at); };
+  auto minus = [] { return TokenTree::punct('-'); };
+  struct Case { TokenStream expr; std::string want; };
+  const Case cases[] = {
+      {{lit("-5")}, "-5"},
+      {{minus(), lit("-5")}, "5"},
+      {{lit(min)}, min},
+      {{lit("-170141183460469231731687303715884105729")}, "number too small to fit in target type @ 7"},
+      {{lit("-400000000000000000000000000000000000000")}, "number too small to fit in target type @ 7"},
+      // -(-2^127) has no value: refused at the literal.
+      {{minus(), lit(min)}, "number too large to fit in target type @ 7"},
+      {{minus(), minus(), lit(min)}, "number too large to fit in target type @ 7"},
+      // A captured `$e:expr` arrives inside an invisible group, which is not looked through.
+      {{TokenTree::group(Delimiter::None, {lit("1")})}, "Not an integer expression @ 0"},
+      {{minus(), TokenTree::group(Delimiter::None, {lit("1")})}, "Not an integer expression @ 0"},
+      {{}, "Not an integer expression @ 0"},
+  };
+  for (const Case& c : cases) {
+    auto value = parse_int_expr(c.expr);
+    std::string got = value ? decimal(*value)
+                            : value.error().message + " @ " + std::to_string(value.error().start);
+    EXPECT_EQ(got, c.want) << to_string(c.expr);
+    if (!value) {
+      EXPECT_EQ(value.error().start, value.error().end);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace memcraft

@@ -1,0 +1,28 @@
+// Whether padding can be ruled out without looking at the fields (Pod and NoUninit).
+#pragma once
+
+#include <string>
+
+#include "layout/repr.h"
+#include "syntax/error.h"
+#include "syntax/item.h"
+
+namespace memcraft {
+
+// Packing 1 or a transparent layout: the item adds no padding of its own to its fields.
+inline bool is_completely_packed(const Representation& repr) {
+  return (repr.packed && *repr.packed == 1) || repr.repr.kind == ReprKind::Transparent;
+}
+
+// A generic item whose padding cannot be checked fails at its first generic parameter.
+inline Status check_no_generics_unless_packed(const DeriveItem& item, const Representation& repr,
+                                              const char* trait_name) {
+  if (is_completely_packed(repr) || item.generics.params.empty()) return ok_status();
+  return SpannedError::over(item.generics.params.front().tokens,
+                            std::string(trait_name) +
+                                " cannot be derived for non-transparent/non-packed types containing "
+                                "generic parameters because the padding requirements can't be "
+                                "verified for generic structs");
+}
+
+}  // namespace memcraft

@@ -1,0 +1,150 @@
+#include "layout/repr.h"
+
+#include <string>
+
+#include "syntax/arg_parser.h"
+#include "tokens/literal.h"
+
+namespace memcraft {
+namespace {
+
+constexpr const char* kIntegerNames[] = {"u8",  "i8",   "u16",  "i16",   "u32",  "i32",
+                                         "u64", "i64",  "i128", "u128",  "usize", "isize"};
+
+const char kDuplicate[] = "duplicate representation hint";
+const char kUnrecognized[] = "unrecognized representation hint";
+const char kConflicting[] = "conflicting representation hints";
+
+// Folds one layout hint of an attribute into the kind read so far; nothing when they clash.
+std::optional<Repr> combine_hint(Repr current, Repr hint) {
+  if (current.kind == ReprKind::Unspecified) return hint;
+  if (current.kind == ReprKind::C && hint.kind == ReprKind::Integer)
+    return Repr::c_with_integer(hint.integer);
+  if (current.kind == ReprKind::Integer && hint.kind == ReprKind::C)
+    return Repr::c_with_integer(current.integer);
+  return std::nullopt;
+}
+
+// `packed(N)` / `align(N)`: one integer literal and nothing after it.
+Result<std::uint32_t> parse_parenthesized_u32(const TokenTree& group) {
+  ArgParser inner(group);
+  MC_TRY(std::uint32_t value, inner.parse_u32());
+  if (!inner.at_end()) return inner.error("unexpected token");
+  return value;
+}
+
+// The tokens between the parentheses of one `#[repr(...)]`.
+Result<Representation> parse_repr_args(const TokenTree& args) {
+  Representation r;
+  ArgParser parser(args);
+  while (!parser.at_end()) {
+    MC_TRY(TokenTree hint_token, parser.expect_ident(false));
+    const std::string& word = hint_token.text;
+    std::optional<Repr> hint;
+    if (word == "C") {
+      hint = Repr::c();
+    } else if (word == "transparent") {
+      hint = Repr::transparent();
+    } else if (word == "packed") {
+      if (parser.peek() && parser.peek()->is_group(Delimiter::Parenthesis)) {
+        MC_TRY(r.packed, parse_parenthesized_u32(parser.advance()));
+      } else {
+        r.packed = 1;
+      }
+    } else if (word == "align") {
+      MC_TRY(TokenTree group, parser.expect_group(Delimiter::Parenthesis));
+      MC_TRY(std::uint32_t n, parse_parenthesized_u32(group));
+      r.align = r.align && *r.align > n ? *r.align : n;
+    } else if (std::optional<IntegerRepr> kind = integer_repr_from(word)) {
+      hint = Repr::integer_of(*kind);
+    } else {
+      return parser.error(kUnrecognized);
+    }
+    if (hint) {
+      std::optional<Repr> combined = combine_hint(r.repr, *hint);
+      if (!combined) return parser.error(kDuplicate);
+      r.repr = *combined;
+    }
+    parser.eat_punct(',');
+  }
+  return r;
+}
+
+// The attribute parser's answer to `#[repr]` and `#[repr = ...]`.
+SpannedError not_a_list(const Attribute& attr) {
+  if (attr.form == AttrForm::NameValue && !attr.tokens.empty() && attr.tokens.back().is_group()) {
+    for (const TokenTree& t : attr.tokens.back().stream)
+      if (t.is_punct('=')) return SpannedError::at(t.span, "expected parentheses: #[repr(...)]");
+  }
+  return SpannedError::over(attr.path, "expected attribute arguments in parentheses: #[repr(...)]");
+}
+
+}  // namespace
+
+const char* integer_repr_name(IntegerRepr kind) { return kIntegerNames[static_cast<int>(kind)]; }
+
+std::optional<IntegerRepr> integer_repr_from(std::string_view text) {
+  for (int i = 0; i < 12; ++i)
+    if (text == kIntegerNames[i]) return static_cast<IntegerRepr>(i);
+  return std::nullopt;
+}
+
+TokenTree print_integer_repr(IntegerRepr kind) { return TokenTree::ident(integer_repr_name(kind)); }
+
+std::optional<IntegerRepr> Repr::as_integer() const {
+  if (kind == ReprKind::Integer) return integer;
+  return std::nullopt;
+}
+
+bool Repr::operator==(const Repr& o) const {
+  if (kind != o.kind) return false;
+  return (kind != ReprKind::Integer && kind != ReprKind::CWithInteger) || integer == o.integer;
+}
+
+TokenStream Representation::print() const {
+  TokenStream hints;
+  auto add = [&hints](TokenStream hint) {
+    if (!hints.empty()) hints.push_back(TokenTree::punct(','));
+    extend(hints, std::move(hint));
+  };
+  switch (repr.kind) {
+    case ReprKind::Unspecified: break;
+    case ReprKind::C: add({TokenTree::ident("C")}); break;
+    case ReprKind::Transparent: add({TokenTree::ident("transparent")}); break;
+    case ReprKind::Integer: add({print_integer_repr(repr.integer)}); break;
+    case ReprKind::CWithInteger:
+      add({TokenTree::ident("C")});
+      add({print_integer_repr(repr.integer)});
+      break;
+  }
+  auto modifier = [&add](const char* name, std::uint32_t n) {
+    add({TokenTree::ident(name),
+         TokenTree::group(Delimiter::Parenthesis, {integer_token(static_cast<i128>(n))})});
+  };
+  if (packed) modifier("packed", *packed);
+  if (align) modifier("align", *align);
+  TokenStream attr_body{TokenTree::ident("repr"),
+                        TokenTree::group(Delimiter::Parenthesis, std::move(hints))};
+  return TokenStream{TokenTree::punct('#'), TokenTree::group(Delimiter::Bracket, std::move(attr_body))};
+}
+
+Result<Representation> get_repr(const std::vector<Attribute>& attributes) {
+  Representation acc;
+  for (const Attribute& attr : attributes) {
+    if (!attr.is("repr")) continue;
+    if (attr.form != AttrForm::List) return not_a_list(attr);
+    MC_TRY(Representation added, parse_repr_args(attr.args));
+    if (added.repr.kind != ReprKind::Unspecified) {
+      if (acc.repr.kind != ReprKind::Unspecified) return SpannedError::call_site(kConflicting);
+      acc.repr = added.repr;
+    }
+    if (added.packed) {
+      if (acc.packed) return SpannedError::call_site(kConflicting);
+      acc.packed = added.packed;
+    }
+    if (added.align && (!acc.align || *added.align > *acc.align)) acc.align = added.align;
+  }
+  return acc;
+}
+
+}  // namespace memcraft

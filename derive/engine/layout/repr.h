@@ -1,0 +1,55 @@
+// What an item's `#[repr(...)]` attributes say.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "syntax/error.h"
+#include "syntax/item.h"
+
+namespace memcraft {
+
+// The twelve integer kinds, in this order.
+enum class IntegerRepr : std::uint8_t { U8, I8, U16, I16, U32, I32, U64, I64, I128, U128, Usize, Isize };
+
+// The keyword (`u8`, ..., `isize`).
+const char* integer_repr_name(IntegerRepr kind);
+// The kind whose keyword is exactly `text`.
+std::optional<IntegerRepr> integer_repr_from(std::string_view text);
+// One identifier token, the keyword, at the call site.
+TokenTree print_integer_repr(IntegerRepr kind);
+
+enum class ReprKind : std::uint8_t { Unspecified, C, Transparent, Integer, CWithInteger };
+
+// The layout kind; `integer` is meaningful for Integer and CWithInteger only.
+struct Repr {
+  ReprKind kind = ReprKind::Unspecified;
+  IntegerRepr integer = IntegerRepr::U8;
+
+  static Repr unspecified() { return Repr{}; }
+  static Repr c() { return Repr{ReprKind::C, IntegerRepr::U8}; }
+  static Repr transparent() { return Repr{ReprKind::Transparent, IntegerRepr::U8}; }
+  static Repr integer_of(IntegerRepr k) { return Repr{ReprKind::Integer, k}; }
+  static Repr c_with_integer(IntegerRepr k) { return Repr{ReprKind::CWithInteger, k}; }
+
+  // The kind of an `Integer(kind)`; nothing otherwise (CWithInteger included).
+  std::optional<IntegerRepr> as_integer() const;
+  bool operator==(const Repr& o) const;
+  bool operator!=(const Repr& o) const { return !(*this == o); }
+};
+
+struct Representation {
+  Repr repr;
+  std::optional<std::uint32_t> packed;
+  std::optional<std::uint32_t> align;
+
+  // `#[repr(C, packed(2), align(8))]`, canonical order, call-site spans; `#[repr()]` when empty.
+  TokenStream print() const;
+};
+
+// All `#[repr(...)]` attributes of the item merged into one value.
+Result<Representation> get_repr(const std::vector<Attribute>& attributes);
+
+}  // namespace memcraft

@@ -1,0 +1,91 @@
+// Shared fixtures for the layout and layout-trait tests.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "syntax/parser.h"
+#include "testing/golden.h"
+
+namespace memcraft::testing {
+
+// An item parsed from Rust text with one span per token, for calling layout functions directly.
+struct ParsedItem {
+  SpannedSource src;
+  DeriveItem item;
+  std::string parse_error;
+
+  explicit ParsedItem(std::string_view rust) : src(rust) {
+    auto parsed = parse_derive_item(src.tokens);
+    if (parsed) {
+      item = std::move(parsed).value();
+    } else {
+      parse_error = parsed.error().message;
+    }
+  }
+
+  // The token a span points at; a token text that occurs more than once gets "#n" for its n-th
+  // occurrence, so `,#2` is the second comma.
+  std::string token(SpanId span) const {
+    std::string text = src.at(span);
+    if (span == kCallSite || span - 1 >= src.texts.size()) return text;
+    int occurrence = 1;
+    for (SpanId s = 1; s < span; ++s)
+      if (src.texts[s - 1] == text) ++occurrence;
+    return occurrence == 1 ? text : text + "#" + std::to_string(occurrence);
+  }
+
+  // "message @ token", or "message @ first..last" for a range.
+  std::string describe(const SpannedError& e) const {
+    std::string out = e.message + " @ " + token(e.start);
+    if (e.end != e.start) out += ".." + token(e.end);
+    return out;
+  }
+};
+
+// "message @ token" of an expansion that failed, "message @ first..last" for a range.
+inline std::string describe(const Expansion& e) {
+  if (!e.is_error) return "<no error>";
+  std::string out = e.message + " @ " + e.start_at;
+  if (e.end_at != e.start_at) out += ".." + e.end_at;
+  return out;
+}
+
+// The first identifier `name` in `stream`, groups searched depth-first.
+inline const TokenTree* find_ident(const TokenStream& stream, const char* name) {
+  for (const TokenTree& t : stream) {
+    if (t.is_ident(name)) return &t;
+    if (t.is_group())
+      if (const TokenTree* found = find_ident(t.stream, name)) return found;
+  }
+  return nullptr;
+}
+
+// The generated texts of the shared assertions, to keep the trait tables readable.
+inline std::string field_check(std::string_view trait, std::string_view ty,
+                               std::string_view generics = "", std::string_view where = "") {
+  return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] fn check" +
+         std::string(generics) + "() " + std::string(where) + " { fn assert_impl<T: " +
+         std::string(trait) + ">() {} assert_impl::<" + std::string(ty) + ">(); } };";
+}
+
+inline std::string size_sum(std::initializer_list<std::string_view> parts) {
+  if (parts.size() == 0) return "0";
+  std::string out;
+  for (std::string_view p : parts) {
+    if (!out.empty()) out += " + ";
+    out += "::core::mem::size_of::<" + std::string(p) + ">()";
+  }
+  return out;
+}
+
+inline std::string no_padding(std::string_view name, std::string_view trait,
+                              std::initializer_list<std::string_view> parts) {
+  return "const _: () = { assert!(::core::mem::size_of::<" + std::string(name) + ">() == (" +
+         size_sum(parts) + "), \"derive(" + std::string(trait) +
+         ") was applied to a type with padding\",); };";
+}
+
+}  // namespace memcraft::testing

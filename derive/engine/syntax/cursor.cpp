@@ -1,0 +1,135 @@
+#include "syntax/cursor.h"
+
+namespace memcraft {
+
+Cursor::Cursor(const TokenStream& stream, SpanId end_span) : end_span_(end_span) {
+  // Flattened without recursion: invisible groups may nest as deep as the input does.
+  struct Frame {
+    const TokenStream* stream;
+    std::size_t index;
+    std::uint32_t open;         // the Open entry of this frame's group
+    std::uint32_t tokens_at_open;
+  };
+  constexpr std::uint32_t kNoGroup = ~std::uint32_t{0};
+  owned_.reserve(stream.size() + 1);
+  std::vector<Frame> frames{{&stream, 0, kNoGroup, 0}};
+  std::uint32_t tokens = 0;
+  while (!frames.empty()) {
+    Frame& f = frames.back();
+    if (f.index == f.stream->size()) {
+      if (f.open != kNoGroup) {
+        Entry& open = owned_[f.open];
+        open.close = static_cast<std::uint32_t>(owned_.size());
+        open.empty = tokens == f.tokens_at_open;
+        owned_.push_back(Entry{open.tree, 0, EntryKind::Close, false});
+      }
+      frames.pop_back();
+      continue;
+    }
+    const TokenTree& t = (*f.stream)[f.index++];
+    if (t.is_group(Delimiter::None)) {
+      auto open = static_cast<std::uint32_t>(owned_.size());
+      owned_.push_back(Entry{&t, 0, EntryKind::Open, false});
+      frames.push_back(Frame{&t.stream, 0, open, tokens});  // `f` is not used past here
+    } else {
+      owned_.push_back(Entry{&t, 0, EntryKind::Token, false});
+      ++tokens;
+    }
+  }
+  entries_ = owned_.data();
+  end_ = static_cast<std::uint32_t>(owned_.size());
+}
+
+std::uint32_t Cursor::token_index(std::size_t n) const {
+  for (std::uint32_t i = pos_; i < end_; ++i) {
+    if (entries_[i].kind != EntryKind::Token) continue;
+    if (n == 0) return i;
+    --n;
+  }
+  return end_;
+}
+
+const TokenTree* Cursor::peek(std::size_t n) const {
+  std::uint32_t i = token_index(n);
+  return i < end_ ? entries_[i].tree : nullptr;
+}
+
+bool Cursor::peek_punct(char c, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->is_punct(c);
+}
+
+bool Cursor::peek_ident(const char* text, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->is_ident(text);
+}
+
+bool Cursor::peek_joint(char a, char b, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->is_punct(a) && t->spacing == Spacing::Joint && peek_punct(b, n + 1);
+}
+
+std::uint32_t Cursor::skip_boundaries(std::uint32_t i) const {
+  while (i < end_) {
+    const Entry& e = entries_[i];
+    if (e.kind == EntryKind::Close) {
+      ++i;
+    } else if (e.kind == EntryKind::Open && e.empty) {
+      i = e.close + 1;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+const TokenTree& Cursor::next() {
+  pos_ = token_index(0) + 1;
+  const TokenTree& t = *entries_[pos_ - 1].tree;
+  // Past the ends of invisible groups closing here, so a copy up to here includes them.
+  while (pos_ < end_ && entries_[pos_].kind == EntryKind::Close) ++pos_;
+  return t;
+}
+
+const TokenTree* Cursor::invisible_group() const {
+  std::uint32_t i = skip_boundaries(pos_);
+  return i < end_ && entries_[i].kind == EntryKind::Open ? entries_[i].tree : nullptr;
+}
+
+Cursor Cursor::enter_invisible_group() {
+  std::uint32_t open = skip_boundaries(pos_);
+  const Entry& e = entries_[open];
+  Cursor inner(entries_, open + 1, e.close, e.tree->close);
+  pos_ = e.close + 1;
+  while (pos_ < end_ && entries_[pos_].kind == EntryKind::Close) ++pos_;
+  return inner;
+}
+
+void Cursor::skip_empty_groups() { pos_ = skip_boundaries(pos_); }
+
+TokenStream Cursor::tokens_between(Mark from, Mark to) const {
+  TokenStream out;
+  std::uint32_t i = from;
+  while (i < to) {
+    const Entry& e = entries_[i];
+    if (e.kind == EntryKind::Token) {
+      out.push_back(*e.tree);
+      ++i;
+    } else if (e.kind == EntryKind::Open && e.close < to) {
+      out.push_back(*e.tree);
+      i = e.close + 1;
+    } else {
+      ++i;  // a group boundary only one side of which is in the range
+    }
+  }
+  return out;
+}
+
+TokenStream Cursor::flat_tokens_since(Mark from) const {
+  TokenStream out;
+  for (std::uint32_t i = from; i < pos_; ++i)
+    if (entries_[i].kind == EntryKind::Token) out.push_back(*entries_[i].tree);
+  return out;
+}
+
+}  // namespace memcraft

@@ -1,0 +1,89 @@
+// The parsed item a derive is attached to. Nodes keep the tokens they were parsed from (with
+// any invisible groups as they arrived), so printing is lossless and every node knows its spans.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tokens/token.h"
+
+namespace memcraft {
+
+enum class AttrStyle : std::uint8_t { Outer, Inner };
+enum class AttrForm : std::uint8_t { Path, List, NameValue };
+
+struct Attribute {
+  AttrStyle style = AttrStyle::Outer;
+  TokenStream tokens;   // the whole attribute as written: `#`, (`!`,) and the bracket group
+  TokenStream path;     // the path tokens (`repr`, `a::b`), invisible groups looked through
+  AttrForm form = AttrForm::Path;
+  TokenTree args;       // List: the delimited group after the path (any delimiter)
+  TokenStream value;    // NameValue: the expression after `=`, as written
+
+  // The path is exactly the one identifier `name` (no leading `::`, one segment).
+  bool is(const char* name) const;
+};
+
+enum class GenericParamKind : std::uint8_t { Lifetime, Type, Const };
+
+struct GenericParam {
+  GenericParamKind kind = GenericParamKind::Type;
+  std::vector<Attribute> attrs;
+  TokenStream name;      // `T`, `N`, or for a lifetime the joint `'` and the ident
+  TokenStream bounds;    // after `:` (lifetime and type parameters), empty when none
+  bool has_colon = false;
+  TokenStream ty;        // const parameters: the type after `:`
+  TokenStream default_value;  // after `=`, empty when none
+  TokenStream tokens;    // the whole parameter as written
+};
+
+struct WhereClause {
+  TokenTree where_token;               // the `where` keyword (call site when we made it)
+  std::vector<TokenStream> predicates; // each predicate's tokens, without the separating commas
+};
+
+struct Generics {
+  std::vector<GenericParam> params;
+  std::optional<WhereClause> where_clause;
+
+  bool empty() const { return params.empty(); }
+};
+
+struct Field {
+  std::vector<Attribute> attrs;
+  TokenStream vis;                 // as written, empty when private
+  std::optional<TokenTree> name;   // absent for tuple fields
+  TokenStream ty;                  // the type as written
+};
+
+enum class FieldsForm : std::uint8_t { Named, Tuple, Unit };
+
+struct Fields {
+  FieldsForm form = FieldsForm::Unit;
+  std::vector<Field> fields;
+};
+
+struct Variant {
+  std::vector<Attribute> attrs;
+  TokenTree name;
+  Fields fields;
+  std::optional<TokenStream> discriminant;  // the expression after `=`, as written
+  TokenStream tokens;                       // the whole variant as written
+};
+
+enum class ItemKind : std::uint8_t { Struct, Enum, Union };
+
+struct DeriveItem {
+  std::vector<Attribute> attrs;  // outer attributes in source order
+  TokenStream vis;
+  ItemKind kind = ItemKind::Struct;
+  TokenTree name;
+  Generics generics;
+  Fields fields;                  // struct and union (a union's are named)
+  std::vector<Variant> variants;  // enum
+  SpanId first_span = kCallSite;  // the item's first token
+  SpanId last_span = kCallSite;   // the item's last token
+};
+
+}  // namespace memcraft

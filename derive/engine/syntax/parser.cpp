@@ -1,0 +1,265 @@
+// Items, their attributes, visibilities, fields and variants; the parser's entry points.
+#include "syntax/parser.h"
+
+#include "syntax/grammar.h"
+
+namespace memcraft {
+namespace {
+
+// Every later pass (copying, printing, quoting) walks groups recursively, so nesting is
+// bounded once, here, without recursion.
+Status check_nesting(const TokenStream& tokens) {
+  struct Frame {
+    const TokenStream* stream;
+    std::size_t index;
+  };
+  std::vector<Frame> frames{{&tokens, 0}};
+  while (!frames.empty()) {
+    Frame& f = frames.back();
+    if (f.index == f.stream->size()) {
+      frames.pop_back();
+      continue;
+    }
+    const TokenTree& t = (*f.stream)[f.index++];
+    if (!t.is_group()) continue;
+    if (frames.size() > static_cast<std::size_t>(kMaxDepth))
+      return SpannedError::at(t.first_span(), "nesting too deep (more than " +
+                                                  std::to_string(kMaxDepth) + " levels)");
+    frames.push_back(Frame{&t.stream, 0});  // `f` is not used past here
+  }
+  return ok_status();
+}
+
+bool at_group(const Cursor& c, Delimiter d) {
+  const TokenTree* t = c.peek();
+  return t && t->is_group(d);
+}
+
+// `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in path)`; otherwise the group after `pub` is
+// a tuple field's type: `pub (u8, u16)`.
+bool is_restriction(const TokenTree& group) {
+  Cursor inner(group);
+  const TokenTree* first = inner.peek();
+  if (!first) return false;
+  if (first->is_ident("in")) return true;
+  return (first->is_ident("crate") || first->is_ident("self") || first->is_ident("super")) &&
+         !inner.peek(1);
+}
+
+}  // namespace
+
+Status Grammar::attributes(Cursor& c, std::vector<Attribute>* out) {
+  while (c.peek_punct('#')) {
+    Cursor::Mark start = c.mark();
+    c.next();
+    Attribute attr;
+    if (c.peek_punct('!')) {  // never on derive input, but harmless
+      c.next();
+      attr.style = AttrStyle::Inner;
+    }
+    if (!at_group(c, Delimiter::Bracket)) return expected(c, "`[`");
+    Cursor inner(c.next());
+    MC_CHECK(attribute_meta(inner, attr));
+    if (out) {
+      attr.tokens = c.tokens_since(start);
+      out->push_back(std::move(attr));
+    }
+  }
+  return ok_status();
+}
+
+Status Grammar::attribute_meta(Cursor& c, Attribute& out) {
+  // `#[$m:meta]` puts the whole content in an invisible group; the cursor reads through it.
+  Cursor::Mark start = c.mark();
+  MC_CHECK(path(c, PathStyle::Attribute));
+  out.path = c.flat_tokens_since(start);
+  const TokenTree* t = c.peek();
+  if (!t) {
+    out.form = AttrForm::Path;
+    return ok_status();
+  }
+  if (t->is_group()) {
+    out.form = AttrForm::List;
+    out.args = c.next();
+    return finish(c);
+  }
+  if (t->is_punct('=')) {
+    c.next();
+    if (c.at_end()) return expected(c, "expression");
+    out.form = AttrForm::NameValue;
+    Cursor::Mark value = c.mark();
+    while (!c.at_end()) c.next();
+    out.value = c.tokens_since(value);
+    return ok_status();
+  }
+  return expected(c, "`(`, `[`, `{`, `=` or the end of the attribute");
+}
+
+Status Grammar::visibility(Cursor& c, TokenStream& out) {
+  Cursor::Mark start = c.mark();
+  if (c.peek_ident("pub")) {
+    c.next();
+    const TokenTree* group = c.peek();
+    if (group && group->is_group(Delimiter::Parenthesis) && is_restriction(*group)) {
+      c.next();
+      Cursor inner(*group);
+      if (inner.peek_ident("in")) {
+        inner.next();
+        MC_CHECK(path(inner, PathStyle::Module));
+        MC_CHECK(finish(inner));
+      }
+    }
+  }
+  // An empty `$v:vis` is an empty invisible group: it belongs to the visibility.
+  c.skip_empty_groups();
+  out = c.tokens_since(start);
+  return ok_status();
+}
+
+Status Grammar::item(Cursor& c, DeriveItem& out) {
+  MC_CHECK(attributes(c, &out.attrs));
+  MC_CHECK(visibility(c, out.vis));
+  if (c.peek_ident("struct")) {
+    out.kind = ItemKind::Struct;
+  } else if (c.peek_ident("enum")) {
+    out.kind = ItemKind::Enum;
+  } else if (c.peek_ident("union")) {
+    out.kind = ItemKind::Union;
+  } else {
+    return expected(c, "`struct`, `enum` or `union`");
+  }
+  c.next();
+  if (!at_name(c)) return expected(c, "identifier");
+  out.name = c.next();
+  if (c.peek_punct('<')) MC_CHECK(generic_params(c, &out.generics.params));
+  if (out.kind == ItemKind::Struct) {
+    MC_CHECK(struct_body(c, out));
+  } else {
+    if (c.peek_ident("where")) MC_CHECK(where_clause(c, out.generics));
+    if (!at_group(c, Delimiter::Brace)) return expected(c, "`{`");
+    if (out.kind == ItemKind::Enum) {
+      MC_CHECK(variants(c, out.variants));
+    } else {
+      MC_CHECK(fields(c, out.fields));
+    }
+  }
+  return finish(c);
+}
+
+Status Grammar::struct_body(Cursor& c, DeriveItem& out) {
+  if (c.peek_ident("where")) MC_CHECK(where_clause(c, out.generics));
+  if (at_group(c, Delimiter::Brace)) return fields(c, out.fields);
+  if (c.peek_punct(';')) {
+    c.next();
+    out.fields.form = FieldsForm::Unit;
+    return ok_status();
+  }
+  if (out.generics.where_clause) return expected(c, "`{` or `;`");
+  if (!at_group(c, Delimiter::Parenthesis)) return expected(c, "`{`, `(` or `;`");
+  MC_CHECK(fields(c, out.fields));
+  if (c.peek_ident("where")) MC_CHECK(where_clause(c, out.generics));
+  if (!c.peek_punct(';')) return expected(c, "`;`");
+  c.next();
+  return ok_status();
+}
+
+Status Grammar::where_clause(Cursor& c, Generics& out) {
+  WhereClause& clause = out.where_clause.emplace();
+  clause.where_token = c.next();
+  return where_predicates(c, &clause.predicates);
+}
+
+Status Grammar::fields(Cursor& c, Fields& out) {
+  const TokenTree& group = c.next();
+  const bool named = group.is_group(Delimiter::Brace);
+  out.form = named ? FieldsForm::Named : FieldsForm::Tuple;
+  Cursor inner(group);
+  while (!inner.at_end()) {
+    Field field;
+    MC_CHECK(attributes(inner, &field.attrs));
+    MC_CHECK(visibility(inner, field.vis));
+    if (named) {
+      if (!at_name(inner)) return expected(inner, "identifier");
+      field.name = inner.next();
+      if (!at_single_colon(inner)) return expected(inner, "`:`");
+      inner.next();
+    }
+    Cursor::Mark ty = inner.mark();
+    MC_CHECK(type(inner));
+    field.ty = inner.tokens_since(ty);
+    out.fields.push_back(std::move(field));
+    if (inner.at_end()) break;
+    if (!inner.peek_punct(',')) return expected(inner, "`,`");
+    inner.next();
+  }
+  return ok_status();
+}
+
+Status Grammar::variants(Cursor& c, std::vector<Variant>& out) {
+  Cursor inner(c.next());
+  while (!inner.at_end()) {
+    Variant variant;
+    Cursor::Mark start = inner.mark();
+    MC_CHECK(attributes(inner, &variant.attrs));
+    // The compiler rejects a visibility here only after macro expansion, so a derive sees it.
+    TokenStream vis;
+    MC_CHECK(visibility(inner, vis));
+    if (!at_name(inner)) return expected(inner, "identifier");
+    variant.name = inner.next();
+    if (at_group(inner, Delimiter::Brace) || at_group(inner, Delimiter::Parenthesis))
+      MC_CHECK(fields(inner, variant.fields));
+    if (inner.peek_punct('=')) {
+      inner.next();
+      Cursor::Mark value = inner.mark();
+      MC_CHECK(expression(inner));
+      variant.discriminant = inner.tokens_since(value);
+    }
+    variant.tokens = inner.tokens_since(start);
+    out.push_back(std::move(variant));
+    if (inner.at_end()) break;
+    if (!inner.peek_punct(',')) return expected(inner, "`,`");
+    inner.next();
+  }
+  return ok_status();
+}
+
+Result<DeriveItem> parse_derive_item(const TokenStream& tokens) {
+  MC_CHECK(check_nesting(tokens));
+  Cursor c(tokens, kCallSite);
+  Grammar grammar;
+  DeriveItem item;
+  MC_CHECK(grammar.item(c, item));
+  item.first_span = tokens.front().first_span();
+  item.last_span = tokens.back().last_span();
+  return item;
+}
+
+Result<TokenStream> parse_type(const TokenStream& tokens) {
+  MC_CHECK(check_nesting(tokens));
+  Cursor c(tokens, kCallSite);
+  Grammar grammar;
+  MC_CHECK(grammar.type(c));
+  MC_CHECK(finish(c));
+  return tokens;
+}
+
+Result<TokenStream> parse_path(const TokenStream& tokens) {
+  MC_CHECK(check_nesting(tokens));
+  Cursor c(tokens, kCallSite);
+  Grammar grammar;
+  MC_CHECK(grammar.path(c, PathStyle::Module));
+  MC_CHECK(finish(c));
+  return tokens;
+}
+
+Result<std::vector<TokenStream>> parse_where_predicates(const TokenStream& tokens) {
+  MC_CHECK(check_nesting(tokens));
+  Cursor c(tokens, kCallSite);
+  Grammar grammar;
+  std::vector<TokenStream> predicates;
+  MC_CHECK(grammar.where_predicates(c, &predicates));
+  MC_CHECK(finish(c));
+  return predicates;
+}
+
+}  // namespace memcraft

@@ -1,0 +1,144 @@
+// Helpers for golden tests of the derives: Rust text in, token text or an error out.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "front/registry.h"
+#include "syntax/error.h"
+#include "tokens/lexer.h"
+#include "tokens/literal.h"
+#include "tokens/print.h"
+
+namespace memcraft::testing {
+
+// Token text for comparisons: one space between tokens whatever their spacing (a lexed `>:`
+// and a generated `>` `:` are the same tokens to the compiler), except inside a lifetime.
+inline void append_test_text(std::string& out, const TokenStream& stream) {
+  bool space = false;
+  for (const TokenTree& t : stream) {
+    if (t.is_group(Delimiter::None) && t.stream.empty()) continue;
+    if (space) out += ' ';
+    if (t.is_group()) {
+      const char* open = t.delimiter == Delimiter::Parenthesis ? "(" :
+                         t.delimiter == Delimiter::Bracket ? "[" :
+                         t.delimiter == Delimiter::Brace ? "{" : "";
+      const char* close = t.delimiter == Delimiter::Parenthesis ? ")" :
+                          t.delimiter == Delimiter::Bracket ? "]" :
+                          t.delimiter == Delimiter::Brace ? "}" : "";
+      out += open;
+      append_test_text(out, t.stream);
+      out += close;
+    } else {
+      out += to_string(t);
+    }
+    space = !t.is_punct('\'') || t.spacing != Spacing::Joint;
+  }
+}
+inline std::string test_text(const TokenStream& stream) {
+  std::string out;
+  append_test_text(out, stream);
+  return out;
+}
+
+// Source text re-printed as canonical token text, for comparing with generated tokens.
+inline std::string canon(std::string_view rust) {
+  auto tokens = lex(rust);
+  if (!tokens) return "<lex error: " + tokens.error().message + ">";
+  return test_text(*tokens);
+}
+
+// Lexes `rust` with a distinct span per token and remembers each span's token text.
+struct SpannedSource {
+  TokenStream tokens;
+  std::vector<std::string> texts;  // span id - 1 -> text of the token (a group: its delimiter)
+  std::string error;
+
+  explicit SpannedSource(std::string_view rust) {
+    LexOptions options;
+    options.number_spans = true;
+    std::vector<std::uint32_t> positions;
+    options.positions = &positions;
+    auto lexed = lex(rust, options);
+    if (!lexed) {
+      error = lexed.error().message;
+      return;
+    }
+    tokens = std::move(lexed).value();
+    texts.resize(positions.size());
+    record(tokens);
+  }
+
+  // The text of the token a span points at; "<call site>" for span 0.
+  std::string at(SpanId span) const {
+    if (span == kCallSite) return "<call site>";
+    if (span - 1 < texts.size()) return texts[span - 1];
+    return "<span " + std::to_string(span) + ">";
+  }
+
+ private:
+  void record(const TokenStream& s) {
+    for (const TokenTree& t : s) {
+      if (t.is_group()) {
+        const char* open = t.delimiter == Delimiter::Parenthesis ? "(" :
+                           t.delimiter == Delimiter::Bracket ? "[" :
+                           t.delimiter == Delimiter::Brace ? "{" : "";
+        const char* close = t.delimiter == Delimiter::Parenthesis ? ")" :
+                            t.delimiter == Delimiter::Bracket ? "]" :
+                            t.delimiter == Delimiter::Brace ? "}" : "";
+        set(t.open, open);
+        set(t.close, close);
+        record(t.stream);
+      } else {
+        set(t.span, to_string(t));
+      }
+    }
+  }
+  void set(SpanId span, std::string text) {
+    if (span >= 1 && span - 1 < texts.size() && texts[span - 1].empty()) texts[span - 1] = std::move(text);
+  }
+};
+
+struct Expansion {
+  bool is_error = false;
+  std::string text;      // the generated tokens, canonical
+  std::string message;   // the error's message
+  std::string start_at;  // the token text the error starts at, or "<call site>"
+  std::string end_at;    // the token text the error ends at
+};
+
+// Reads `::core::compile_error! { "message" }` back, if that is what `out` is.
+inline bool read_compile_error(const TokenStream& out, std::string& message, SpanId& start,
+                               SpanId& end) {
+  if (out.size() != 8 || !out[5].is_ident("compile_error") || !out[7].is_group(Delimiter::Brace) ||
+      out[7].stream.size() != 1)
+    return false;
+  auto lit = parse_string_literal(out[7].stream[0].text);
+  message = lit ? lit->value : out[7].stream[0].text;
+  start = out[0].span;
+  end = out[7].stream[0].span;
+  return true;
+}
+
+inline Expansion expand(DeriveEntry entry, std::string_view rust) {
+  Expansion e;
+  SpannedSource src(rust);
+  if (!src.error.empty()) {
+    e.is_error = true;
+    e.message = "<lex error: " + src.error + ">";
+    return e;
+  }
+  TokenStream out = entry(src.tokens);
+  SpanId start = 0, end = 0;
+  if (read_compile_error(out, e.message, start, end)) {
+    e.is_error = true;
+    e.start_at = src.at(start);
+    e.end_at = src.at(end);
+    return e;
+  }
+  e.text = test_text(out);
+  return e;
+}
+
+}  // namespace memcraft::testing

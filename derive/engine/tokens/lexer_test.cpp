@@ -1,0 +1,167 @@
+#include "tokens/lexer.h"
+
+#include <gtest/gtest.h>
+
+#include "tokens/literal.h"
+#include "tokens/print.h"
+
+namespace memcraft {
+namespace {
+
+std::string lexed(std::string_view src) {
+  auto r = lex(src);
+  if (!r) return "error: " + r.error().message;
+  return to_string(*r);
+}
+
+// A flat description of each top-level token: kind letter and text.
+std::string kinds(std::string_view src) {
+  auto r = lex(src);
+  if (!r) return "error: " + r.error().message;
+  std::string out;
+  for (const TokenTree& t : *r) {
+    if (!out.empty()) out += ' ';
+    switch (t.kind) {
+      case TokenKind::Ident: out += "I:" + t.text; break;
+      case TokenKind::Literal: out += "L:" + t.text; break;
+      case TokenKind::Punct: out += std::string("P:") + t.ch + (t.spacing == Spacing::Joint ? "j" : ""); break;
+      case TokenKind::Group: out += "G"; break;
+    }
+  }
+  return out;
+}
+
+TEST(Lexer, TokenKinds) {
+  struct Case { const char* src; const char* want; };
+  const Case cases[] = {
+      {"r#type café _x9", "I:r#type I:café I:_x9"},
+      {"'a 'static 'r#fn", "P:'j I:a P:'j I:static P:'j I:r#fn"},
+      {"'a' '\\'' '\\u{1F600}' 'é'", "L:'a' L:'\\'' L:'\\u{1F600}' L:'é'"},
+      {"b'x' b'\\x7f' b\"bytes\" br#\"raw\"# c\"c\" cr\"craw\"", "L:b'x' L:b'\\x7f' L:b\"bytes\" L:br#\"raw\"# L:c\"c\" L:cr\"craw\""},
+      {"0x_FFu8 0o17 0b1010_i32 1_000usize 170141183460469231731687303715884105728",
+       "L:0x_FFu8 L:0o17 L:0b1010_i32 L:1_000usize L:170141183460469231731687303715884105728"},
+      {"1.5 1e3 2.5E-3f64 1f32 1..2 1.max", "L:1.5 L:1e3 L:2.5E-3f64 L:1f32 L:1 P:.j P:. L:2 L:1 P:. I:max"},
+      {"\"a\\\"b\"sfx r##\"x\"#y\"##", "L:\"a\\\"b\"sfx L:r##\"x\"#y\"##"},
+      {">>= -> :: ,", "P:>j P:>j P:= P:-j P:> P::j P:: P:,"},
+      {"a /* x /* nested */ y */ b // line\n c", "I:a I:b I:c"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kinds(c.src), c.want) << c.src;
+}
+
+TEST(Lexer, DocCommentsBecomeAttributes) {
+  EXPECT_EQ(lexed("/// outer\nstruct S;"), "# [doc = \" outer\"] struct S ;");
+  EXPECT_EQ(lexed("//! inner\n"), "#! [doc = \" inner\"]");
+  EXPECT_EQ(lexed("/** block */ x"), "# [doc = \" block \"] x");
+  // Not doc comments: four slashes, `/**/`, `/*** */`.
+  EXPECT_EQ(lexed("//// no\n/**/ /*** no */ x"), "x");
+  EXPECT_EQ(lexed("/// has \"quotes\" and \\\n"), "# [doc = \" has \\\"quotes\\\" and \\\\\"]");
+}
+
+TEST(Lexer, GroupsAndSpans) {
+  LexOptions options;
+  options.number_spans = true;
+  std::vector<std::uint32_t> positions;
+  options.positions = &positions;
+  auto r = lex("f(a, [b])", options);
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r->size(), 2u);
+  const TokenTree& g = (*r)[1];
+  ASSERT_TRUE(g.is_group(Delimiter::Parenthesis));
+  EXPECT_NE(g.open, g.close);
+  EXPECT_EQ(positions[g.open - 1], 1u);
+  EXPECT_EQ(positions[g.close - 1], 8u);
+  EXPECT_EQ(g.stream.size(), 3u);
+  EXPECT_TRUE(g.stream[2].is_group(Delimiter::Bracket));
+}
+
+TEST(Lexer, Errors) {
+  const char* bad[] = {"(", ")", "(]", "\"open", "r#\"open\"", "/* open", "'x", "b'x", "€€ ¬", "`"};
+  for (const char* src : bad) {
+    auto r = lex(src);
+    // `'x` is a lifetime and `€€ ¬` non-ASCII identifiers, which lex; the rest must fail.
+    bool lexes = std::string(src) == "'x" || std::string(src) == "€€ ¬";
+    EXPECT_EQ(r.ok(), lexes) << src;
+  }
+}
+
+TEST(Lexer, DeepNestingIsAnErrorNotACrash) {
+  std::string deep(100000, '(');
+  deep += std::string(100000, ')');
+  auto r = lex(deep);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message, "delimiters nested too deeply");
+}
+
+TEST(Literal, Integers) {
+  struct Case { const char* text; bool ok; const char* magnitude; const char* suffix; bool negative; bool overflow; };
+  const Case cases[] = {
+      {"0", true, "0", "", false, false},
+      {"0x10", true, "16", "", false, false},
+      {"0b11", true, "3", "", false, false},
+      {"0o17", true, "15", "", false, false},
+      {"1_000u16", true, "1000", "u16", false, false},
+      {"0xFFu8", true, "255", "u8", false, false},
+      {"-3", true, "3", "", true, false},
+      {"340282366920938463463374607431768211455", true, "340282366920938463463374607431768211455", "", false, false},
+      {"340282366920938463463374607431768211456", true, "0", "", false, true},
+      {"1e3", false, "", "", false, false},
+      {"1.0", false, "", "", false, false},
+      {"1f32", false, "", "", false, false},
+      {"0b102", false, "", "", false, false},
+      {"'a'", false, "", "", false, false},
+      {"0x", false, "", "", false, false},
+  };
+  for (const Case& c : cases) {
+    auto lit = parse_integer_literal(c.text);
+    ASSERT_EQ(lit.has_value(), c.ok) << c.text;
+    if (!lit) continue;
+    EXPECT_EQ(lit->overflow, c.overflow) << c.text;
+    if (!c.overflow) {
+      EXPECT_EQ(decimal(lit->magnitude), c.magnitude) << c.text;
+    }
+    EXPECT_EQ(lit->suffix, c.suffix) << c.text;
+    EXPECT_EQ(lit->negative, c.negative) << c.text;
+  }
+}
+
+TEST(Literal, BytesAndStrings) {
+  EXPECT_EQ(parse_byte_literal("b'a'"), 'a');
+  EXPECT_EQ(parse_byte_literal("b'\\x01'"), 1);
+  EXPECT_EQ(parse_byte_literal("b'\\xff'"), 255);
+  EXPECT_EQ(parse_byte_literal("b'\\''"), '\'');
+  EXPECT_FALSE(parse_byte_literal("'a'"));
+  EXPECT_FALSE(parse_byte_literal("b'ab'"));
+
+  auto s = parse_string_literal("\"a\\n\\u{e9}\\x41\\\\\"suffix");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->value, "a\n\xC3\xA9" "A\\");
+  EXPECT_EQ(s->suffix, "suffix");
+  auto raw = parse_string_literal("r#\"a\"b\\n\"#");
+  ASSERT_TRUE(raw);
+  EXPECT_EQ(raw->value, "a\"b\\n");
+  auto cont = parse_string_literal("\"a\\\n    b\"");
+  ASSERT_TRUE(cont);
+  EXPECT_EQ(cont->value, "ab");
+  EXPECT_FALSE(parse_string_literal("b\"bytes\""));
+  EXPECT_FALSE(parse_string_literal("\"\\x80\""));
+  EXPECT_FALSE(parse_string_literal("\"\\u{D800}\""));
+  EXPECT_FALSE(parse_string_literal("\"open"));
+}
+
+TEST(Literal, Printing) {
+  EXPECT_EQ(decimal(static_cast<i128>(-1)), "-1");
+  i128 min = static_cast<i128>(static_cast<u128>(1) << 127);
+  EXPECT_EQ(decimal(min), "-170141183460469231731687303715884105728");
+  EXPECT_EQ(decimal(~static_cast<u128>(0)), "340282366920938463463374607431768211455");
+  EXPECT_EQ(string_literal("a\"b\\c\n"), "\"a\\\"b\\\\c\\n\"");
+  EXPECT_EQ(debug_quoted("a b"), "\"a b\"");
+  EXPECT_EQ(debug_quoted("q\"\x01"), "\"q\\\"\\u{1}\"");
+  // What we print reads back as the same value.
+  const std::string tricky = "tab\there \"quoted\" \\ \x7f end";
+  auto back = parse_string_literal(string_literal(tricky));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->value, tricky);
+}
+
+}  // namespace
+}  // namespace memcraft

@@ -1,0 +1,43 @@
+// The quasi-quoter: builds token streams from templates that read like the code they make.
+//
+//   quote("unsafe impl #impl_generics #trait_path for #name #ty_generics #where_clause {}",
+//         {{"impl_generics", g.impl}, {"trait_path", path}, ...});
+//
+// `#name` interpolates a value; `#( ... )*` repeats its contents once per element of the list
+// values named inside it (all such lists must have equal length), `#( ... ),*` puts a comma
+// between the repetitions (any single punct works as separator). Template tokens carry the
+// call-site span; interpolated tokens keep theirs.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "tokens/token.h"
+
+namespace memcraft {
+
+struct QuoteArg {
+  std::string_view name;
+  const TokenStream* single = nullptr;
+  const std::vector<TokenStream>* list = nullptr;
+  TokenStream owned;  // for a single token passed by value
+
+  QuoteArg(std::string_view n, const TokenStream& s) : name(n), single(&s) {}
+  QuoteArg(std::string_view n, const std::vector<TokenStream>& l) : name(n), list(&l) {}
+  QuoteArg(std::string_view n, TokenTree t) : name(n), owned{std::move(t)} { single = &owned; }
+  QuoteArg(const QuoteArg& o) : name(o.name), single(o.single), list(o.list), owned(o.owned) {
+    if (o.single == &o.owned) single = &owned;
+  }
+};
+
+// The template must be valid: it is written by us, so a malformed template is a bug that
+// yields the tokens read so far rather than a crash.
+TokenStream quote(std::string_view tmpl, std::initializer_list<QuoteArg> args = {});
+// Appends to `out`.
+void quote_into(TokenStream& out, std::string_view tmpl, std::initializer_list<QuoteArg> args = {});
+
+// One identifier or path written inline: `ident_token("EBits", span)`.
+inline TokenStream single(TokenTree t) { return TokenStream{std::move(t)}; }
+
+}  // namespace memcraft

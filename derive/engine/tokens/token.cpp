@@ -1,0 +1,72 @@
+#include "tokens/token.h"
+
+#include <utility>
+
+namespace memcraft {
+
+TokenTree TokenTree::ident(std::string text, SpanId span) {
+  TokenTree t;
+  t.kind = TokenKind::Ident;
+  t.text = std::move(text);
+  t.span = span;
+  return t;
+}
+
+TokenTree TokenTree::punct(char ch, Spacing spacing, SpanId span) {
+  TokenTree t;
+  t.kind = TokenKind::Punct;
+  t.ch = ch;
+  t.spacing = spacing;
+  t.span = span;
+  return t;
+}
+
+TokenTree TokenTree::literal(std::string text, SpanId span) {
+  TokenTree t;
+  t.kind = TokenKind::Literal;
+  t.text = std::move(text);
+  t.span = span;
+  return t;
+}
+
+TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, SpanId span) {
+  return group(delimiter, std::move(stream), span, span, span);
+}
+
+TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, SpanId span, SpanId open,
+                           SpanId close) {
+  TokenTree t;
+  t.kind = TokenKind::Group;
+  t.delimiter = delimiter;
+  t.stream = std::move(stream);
+  t.span = span;
+  t.open = open;
+  t.close = close;
+  return t;
+}
+
+void respan(TokenStream& stream, SpanId span) {
+  for (TokenTree& t : stream) {
+    t.span = span;
+    if (t.is_group()) {
+      t.open = span;
+      t.close = span;
+      respan(t.stream, span);
+    }
+  }
+}
+
+void extend(TokenStream& out, const TokenStream& more) {
+  out.insert(out.end(), more.begin(), more.end());
+}
+
+void extend(TokenStream& out, TokenStream&& more) {
+  if (out.empty()) {
+    out = std::move(more);
+    return;
+  }
+  out.reserve(out.size() + more.size());
+  for (TokenTree& t : more) out.push_back(std::move(t));
+}
+
+}  // namespace memcraft

@@ -1,0 +1,60 @@
+// Token trees as the compiler hands them over and as we hand them back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace memcraft {
+
+// Spans are ids into the bridge's table of compiler spans; 0 is the call site.
+using SpanId = std::uint32_t;
+constexpr SpanId kCallSite = 0;
+
+enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Group };
+enum class Delimiter : std::uint8_t { Parenthesis, Bracket, Brace, None };
+enum class Spacing : std::uint8_t { Alone, Joint };
+
+struct TokenTree;
+using TokenStream = std::vector<TokenTree>;
+
+struct TokenTree {
+  TokenKind kind = TokenKind::Punct;
+  Spacing spacing = Spacing::Alone;       // puncts
+  Delimiter delimiter = Delimiter::None;  // groups
+  char ch = 0;                            // puncts
+  std::string text;   // idents (with `r#` when raw), literals exactly as written
+  SpanId span = kCallSite;  // a group's whole span
+  SpanId open = kCallSite;  // a group's opening delimiter
+  SpanId close = kCallSite; // a group's closing delimiter
+  TokenStream stream;       // a group's contents
+
+  static TokenTree ident(std::string text, SpanId span = kCallSite);
+  static TokenTree punct(char ch, Spacing spacing = Spacing::Alone, SpanId span = kCallSite);
+  static TokenTree literal(std::string text, SpanId span = kCallSite);
+  static TokenTree group(Delimiter delimiter, TokenStream stream, SpanId span = kCallSite);
+  static TokenTree group(Delimiter delimiter, TokenStream stream, SpanId span, SpanId open,
+                         SpanId close);
+
+  bool is_ident() const { return kind == TokenKind::Ident; }
+  bool is_ident(const char* s) const { return kind == TokenKind::Ident && text == s; }
+  bool is_punct() const { return kind == TokenKind::Punct; }
+  bool is_punct(char c) const { return kind == TokenKind::Punct && ch == c; }
+  bool is_literal() const { return kind == TokenKind::Literal; }
+  bool is_group() const { return kind == TokenKind::Group; }
+  bool is_group(Delimiter d) const { return kind == TokenKind::Group && delimiter == d; }
+
+  // The span an error at this token starts with: a group's opening delimiter.
+  SpanId first_span() const { return kind == TokenKind::Group ? open : span; }
+  // The span an error at this token ends with: a group's closing delimiter.
+  SpanId last_span() const { return kind == TokenKind::Group ? close : span; }
+};
+
+// Sets every span of the stream, recursively (tokens parsed out of a string literal).
+void respan(TokenStream& stream, SpanId span);
+
+// Appends `more` to `out`.
+void extend(TokenStream& out, const TokenStream& more);
+void extend(TokenStream& out, TokenStream&& more);
+
+}  // namespace memcraft

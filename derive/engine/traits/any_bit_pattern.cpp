@@ -1,0 +1,31 @@
+#include "traits/any_bit_pattern.h"
+
+#include "front/crate_path.h"
+#include "layout/shape.h"
+
+namespace memcraft {
+
+Result<TokenStream> AnyBitPattern::ident(const DeriveItem& /*item*/, const TokenStream& crate_path) {
+  return crate_item_path(crate_path, "AnyBitPattern");
+}
+
+Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, const TokenStream& crate_path) {
+  switch (item.kind) {
+    case ItemKind::Struct: {
+      MC_TRY(TokenStream trait_path, ident(item, crate_path));
+      return generate_fields_are_trait(item, nullptr, std::move(trait_path));
+    }
+    case ItemKind::Enum:
+      return SpannedError::call_site("Deriving AnyBitPattern is not supported for enums");
+    case ItemKind::Union:
+      // A union's fields are not asserted.
+      break;
+  }
+  return TokenStream{};
+}
+
+std::optional<TokenStream> AnyBitPattern::implies_trait(const TokenStream& crate_path) {
+  return crate_item_path(crate_path, "Zeroable");
+}
+
+}  // namespace memcraft

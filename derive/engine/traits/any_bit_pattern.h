@@ -1,0 +1,16 @@
+// `#[derive(AnyBitPattern)]`.
+#pragma once
+
+#include "front/derivable.h"
+
+namespace memcraft {
+
+struct AnyBitPattern : DerivableDefaults {
+  static Result<TokenStream> ident(const DeriveItem& item, const TokenStream& crate_path);
+  // Every struct field `AnyBitPattern`; unions unchecked; enums refused.
+  static Result<TokenStream> asserts(const DeriveItem& item, const TokenStream& crate_path);
+  // `#crate::Zeroable`: all zeroes is one of the bit patterns.
+  static std::optional<TokenStream> implies_trait(const TokenStream& crate_path);
+};
+
+}  // namespace memcraft

@@ -1,0 +1,51 @@
+// `#[derive(AnyBitPattern)]`.
+#include <gtest/gtest.h>
+
+#include "layout/test_support.h"
+
+namespace memcraft {
+namespace {
+
+using testing::canon;
+using testing::field_check;
+
+const char kAbp[] = "::memcraft::AnyBitPattern";
+
+TEST(AnyBitPattern, OutputWithImpliedZeroable) {
+  struct Case { const char* item; std::string want; };
+  const Case cases[] = {
+      {"struct S { a: u32, b: [u8; 4] }",
+       field_check(kAbp, "u32") + field_check(kAbp, "[u8; 4]") +
+           "unsafe impl ::memcraft::AnyBitPattern for S {} unsafe impl ::memcraft::Zeroable for S {}"},
+      {"struct U;", "unsafe impl ::memcraft::AnyBitPattern for U {} unsafe impl ::memcraft::Zeroable for U {}"},
+      {"union U { a: u32, b: f32 }",
+       "unsafe impl ::memcraft::AnyBitPattern for U {} unsafe impl ::memcraft::Zeroable for U {}"},
+      // Both impls carry the AnyBitPattern bounds.
+      {"struct G<T>(T) where T: Copy;",
+       field_check(kAbp, "T", "<T>", "where T: Copy, T: ::memcraft::AnyBitPattern") +
+           "unsafe impl<T> ::memcraft::AnyBitPattern for G<T> where T: Copy, T: ::memcraft::AnyBitPattern {} "
+           "unsafe impl<T> ::memcraft::Zeroable for G<T> where T: Copy, T: ::memcraft::AnyBitPattern {}"},
+      {"#[memcraft(crate = \"path\")] struct S(u8);",
+       field_check("path::AnyBitPattern", "u8") +
+           "unsafe impl path::AnyBitPattern for S {} unsafe impl path::Zeroable for S {}"},
+      // The representation is never read, so not even a malformed one is reported.
+      {"#[repr(C, C)] struct S;",
+       "unsafe impl ::memcraft::AnyBitPattern for S {} unsafe impl ::memcraft::Zeroable for S {}"},
+  };
+  for (const Case& c : cases) {
+    testing::Expansion e = testing::expand(derive_anybitpattern, c.item);
+    ASSERT_FALSE(e.is_error) << c.item << ": " << e.message;
+    EXPECT_EQ(canon(e.text), canon(c.want)) << c.item;
+  }
+}
+
+TEST(AnyBitPattern, RefusesEnums) {
+  for (const char* item : {"enum E { A }", "#[repr(u8)] enum E { A }", "#[repr(C)] enum E { A(u8) }"}) {
+    EXPECT_EQ(testing::describe(testing::expand(derive_anybitpattern, item)),
+              "Deriving AnyBitPattern is not supported for enums @ <call site>")
+        << item;
+  }
+}
+
+}  // namespace
+}  // namespace memcraft

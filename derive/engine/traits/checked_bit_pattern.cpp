@@ -1,0 +1,129 @@
+#include "traits/checked_bit_pattern.h"
+
+#include <string>
+#include <utility>
+
+#include "front/crate_path.h"
+#include "layout/discriminant_helpers.h"
+#include "layout/repr.h"
+#include "layout/shape.h"
+#include "tokens/literal.h"
+#include "tokens/quote.h"
+#include "traits/checked_enum_with_fields.h"
+#include "traits/checked_enum_without_fields.h"
+
+namespace memcraft {
+
+TokenTree generated_doc() { return string_token(" `memcraft`-generated type for internal purposes only."); }
+
+Result<TokenStream> CheckedBitPattern::ident(const DeriveItem& /*item*/, const TokenStream& crate_path) {
+  return crate_item_path(crate_path, "CheckedBitPattern");
+}
+
+Status CheckedBitPattern::check_attributes(const DeriveItem& body,
+                                           const std::vector<Attribute>& attributes) {
+  MC_TRY(Representation repr, get_repr(attributes));
+  const ReprKind kind = repr.repr.kind;
+  switch (body.kind) {
+    case ItemKind::Struct:
+      if (kind == ReprKind::C || kind == ReprKind::Transparent) return ok_status();
+      return SpannedError::call_site(
+          "CheckedBitPattern derive requires the struct to be #[repr(C)] or #[repr(transparent)]");
+    case ItemKind::Enum:
+      if (enum_has_fields(body.variants)) {
+        if (kind != ReprKind::Unspecified) return ok_status();
+        return SpannedError::call_site(
+            "CheckedBitPattern requires an explicit repr annotation because `repr(Rust)` doesn't "
+            "have a specified type layout");
+      }
+      if (kind == ReprKind::C || kind == ReprKind::Integer) return ok_status();
+      return SpannedError::call_site("CheckedBitPattern requires the enum to be #[repr(C)] or #[repr(Int)]");
+    case ItemKind::Union:
+      break;
+  }
+  return SpannedError::call_site("CheckedBitPattern can only be derived on enums and structs");
+}
+
+Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item, const TokenStream& crate_path) {
+  // The bits type is a plain struct named after the item; it cannot carry the item's generics.
+  if (!item.generics.params.empty()) {
+    return SpannedError::call_site(
+        "CheckedBitPattern cannot be derived for structs containing generic parameters");
+  }
+  if (item.kind != ItemKind::Struct) return TokenStream{};  // variants assert through their structs
+  MC_TRY(TokenStream trait_path, ident(item, crate_path));
+  return generate_fields_are_trait(item, nullptr, std::move(trait_path));
+}
+
+Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item, const TokenStream& crate_path) {
+  switch (item.kind) {
+    case ItemKind::Struct:
+      return generate_checked_bit_pattern_struct(item.name, item.fields, item.attrs, crate_path);
+    case ItemKind::Enum:
+      return generate_checked_bit_pattern_enum(item, item.variants, crate_path);
+    case ItemKind::Union:
+      break;
+  }
+  return SpannedError::call_site("CheckedBitPattern can only be derived on enums and structs");
+}
+
+Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, const Fields& fields,
+                                                      const std::vector<Attribute>& attributes,
+                                                      const TokenStream& crate_path) {
+  TokenStream bits_name{suffixed_ident(name, "Bits", name.span)};
+  MC_TRY(Representation repr, get_repr(attributes));
+  TokenStream repr_attr = repr.print();
+
+  // The bits type always has named fields; tuple fields are named by their position.
+  std::vector<TokenStream> field_names;
+  std::vector<TokenStream> field_types;
+  field_names.reserve(fields.fields.size());
+  field_types.reserve(fields.fields.size());
+  for (std::size_t i = 0; i < fields.fields.size(); ++i) {
+    const Field& field = fields.fields[i];
+    field_names.push_back(field.name ? TokenStream{*field.name}
+                                     : TokenStream{TokenTree::ident("field" + std::to_string(i), name.span)});
+    field_types.push_back(field.ty);
+  }
+
+  TokenTree doc = generated_doc();
+  ImplParts parts;
+  // Fields are read through copies (`&{ x.f }`): the item may be packed.
+  quote_into(parts.items,
+             "#[doc = #doc] #repr #[derive(Clone, Copy, #crate::AnyBitPattern)] #[allow(missing_docs)] "
+             "pub struct #bits_name { #( #field_name: <#field_ty as #crate::CheckedBitPattern>::Bits, )* }"
+             "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
+             "impl ::core::fmt::Debug for #bits_name { "
+             "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
+             "let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, ::core::stringify!(#bits_name)); "
+             "#( ::core::fmt::DebugStruct::field(&mut debug_struct, ::core::stringify!(#field_name), "
+             "&{ self.#field_name }); )* "
+             "::core::fmt::DebugStruct::finish(&mut debug_struct) } } };",
+             {{"doc", doc},
+              {"repr", repr_attr},
+              {"crate", crate_path},
+              {"bits_name", bits_name},
+              {"field_name", field_names},
+              {"field_ty", field_types}});
+  quote_into(parts.body,
+             "type Bits = #bits_name; "
+             "#[inline] #[allow(clippy::double_comparisons, unused)] "
+             "fn is_valid_bit_pattern(bits: &#bits_name) -> bool { "
+             "#( <#field_ty as #crate::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.#field_name }) && )* "
+             "true }",
+             {{"bits_name", bits_name},
+              {"crate", crate_path},
+              {"field_name", field_names},
+              {"field_ty", field_types}});
+  return parts;
+}
+
+Result<ImplParts> generate_checked_bit_pattern_enum(const DeriveItem& item,
+                                                    const std::vector<Variant>& variants,
+                                                    const TokenStream& crate_path) {
+  if (enum_has_fields(variants))
+    return generate_checked_bit_pattern_enum_with_fields(item, variants, crate_path);
+  return generate_checked_bit_pattern_enum_without_fields(item, variants, crate_path);
+}
+
+}  // namespace memcraft

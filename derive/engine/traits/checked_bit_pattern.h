@@ -1,0 +1,34 @@
+// `#[derive(CheckedBitPattern)]`: a companion "bits" type with every bit pattern valid, and a
+// run-time check of whether a value of it is a valid value of the item.
+#pragma once
+
+#include <vector>
+
+#include "front/derivable.h"
+
+namespace memcraft {
+
+struct CheckedBitPattern : DerivableDefaults {
+  static Result<TokenStream> ident(const DeriveItem& item, const TokenStream& crate_path);
+  // The layouts whose bytes can be described field by field, per item kind; unions refused.
+  static Status check_attributes(const DeriveItem& body, const std::vector<Attribute>& attributes);
+  // No generic parameters; a struct's fields must be `CheckedBitPattern` themselves.
+  static Result<TokenStream> asserts(const DeriveItem& item, const TokenStream& crate_path);
+  // The bits type and its validation, for structs and both kinds of enums.
+  static Result<ImplParts> trait_impl(const DeriveItem& item, const TokenStream& crate_path);
+};
+
+// `#bits_name` struct with each field's bits type, its Debug impl, and a validation that checks
+// the fields in order.
+Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, const Fields& fields,
+                                                      const std::vector<Attribute>& attributes,
+                                                      const TokenStream& crate_path);
+// Fieldless enums and enums with fields (an empty field list counts as fields).
+Result<ImplParts> generate_checked_bit_pattern_enum(const DeriveItem& item,
+                                                    const std::vector<Variant>& variants,
+                                                    const TokenStream& crate_path);
+
+// The doc string every generated bits type carries.
+TokenTree generated_doc();
+
+}  // namespace memcraft

@@ -1,0 +1,219 @@
+#include "traits/checked_enum_with_fields.h"
+
+#include <string>
+#include <utility>
+
+#include "layout/discriminant.h"
+#include "layout/discriminant_helpers.h"
+#include "layout/repr.h"
+#include "tokens/literal.h"
+#include "tokens/quote.h"
+#include "traits/checked_bit_pattern.h"
+
+namespace memcraft {
+namespace {
+
+// A variant's span: its first token.
+SpanId variant_span(const Variant& v) { return v.tokens.empty() ? v.name.span : v.tokens.front().first_span(); }
+
+// `#name Variant #variant`, spanned at the variant. A raw variant name loses its `r#` inside
+// the longer identifier (which is then no keyword).
+TokenTree variant_struct_name(const TokenTree& name, const Variant& v) {
+  std::string variant = v.name.text;
+  if (variant.rfind("r#", 0) == 0) variant.erase(0, 2);
+  return suffixed_ident(name, ("Variant" + variant).c_str(), variant_span(v));
+}
+
+std::vector<TokenStream> field_types(const Variant& v) {
+  std::vector<TokenStream> types;
+  types.reserve(v.fields.fields.size());
+  for (const Field& f : v.fields.fields) types.push_back(f.ty);
+  return types;
+}
+
+// The item's layout modifiers on a C struct or union standing for the whole enum.
+TokenStream layout_repr(const Representation& repr) {
+  Representation layout = repr;
+  layout.repr = Repr::c();
+  return layout.print();
+}
+
+// One match arm per variant, all built before anything is emitted: the first discriminant that
+// cannot be evaluated fails the whole derive. `payload` is where the variants' bits live.
+Result<std::vector<TokenStream>> match_arms(const DeriveItem& item, const std::vector<Variant>& variants,
+                                            const TokenStream& payload, const TokenStream& crate_path) {
+  std::vector<TokenStream> arms;
+  arms.reserve(variants.size());
+  VariantDiscriminantIterator discriminants(variants);
+  while (std::optional<Result<VariantDiscriminant>> next = discriminants.next()) {
+    MC_TRY(VariantDiscriminant d, std::move(*next));
+    const Variant& v = *d.variant;
+    arms.push_back(quote(
+        "#discriminant_lit => { let payload = unsafe { &#payload.#variant_name }; "
+        "<#variant_struct_name as #crate::CheckedBitPattern>::is_valid_bit_pattern(payload) }",
+        {{"discriminant_lit", integer_token(d.value, variant_span(v))},
+         {"payload", payload},
+         {"variant_name", v.name},
+         {"variant_struct_name", variant_struct_name(item.name, v)},
+         {"crate", crate_path}}));
+  }
+  return arms;
+}
+
+// The union fields `#variant_name: #variant_bits_name`.
+void variant_union_fields(const DeriveItem& item, const std::vector<Variant>& variants,
+                          std::vector<TokenStream>& names, std::vector<TokenStream>& bits_names) {
+  for (const Variant& v : variants) {
+    names.push_back({v.name});
+    bits_names.push_back({TokenTree::ident(variant_struct_name(item.name, v).text + "Bits", item.first_span)});
+  }
+}
+
+Result<ImplParts> transparent_layout(const DeriveItem& item, const std::vector<Variant>& variants,
+                                     const TokenStream& crate_path) {
+  if (variants.size() != 1)
+    return SpannedError::call_site("enums with more than one variant cannot be transparent");
+  TokenStream bits_name{suffixed_ident(item.name, "Bits", item.first_span)};
+  ImplParts parts;
+  // A C struct of the only variant's fields has the enum's layout; its own derive makes the
+  // bits type, which the enum borrows.
+  parts.items = quote(
+      "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::CheckedBitPattern)] "
+      "#[repr(C)] #vis struct #bits_name ( #( #field_ty ),* );",
+      {{"doc", generated_doc()},
+       {"crate", crate_path},
+       {"vis", item.vis},
+       {"bits_name", bits_name},
+       {"field_ty", field_types(variants.front())}});
+  parts.body = quote(
+      "type Bits = <#bits_name as #crate::CheckedBitPattern>::Bits; "
+      "#[inline] #[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { "
+      "<#bits_name as #crate::CheckedBitPattern>::is_valid_bit_pattern(bits) }",
+      {{"bits_name", bits_name}, {"crate", crate_path}});
+  return parts;
+}
+
+// A union of per-variant structs that each begin with the tag: a `#[repr(Int)]` enum.
+Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Variant>& variants,
+                                 const Representation& repr, const TokenStream& crate_path) {
+  MC_TRY(std::vector<TokenStream> arms, match_arms(item, variants, quote("bits"), crate_path));
+  TokenStream bits_name{suffixed_ident(item.name, "Bits", item.first_span)};
+  TokenTree int_type = print_integer_repr(repr.repr.integer);
+  std::vector<TokenStream> variant_names, variant_bits_names;
+  variant_union_fields(item, variants, variant_names, variant_bits_names);
+
+  ImplParts parts;
+  quote_into(parts.items,
+             "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] "
+             "#layout_repr #[allow(non_snake_case)] "
+             "#vis union #bits_name { __tag: #int, #( #variant_name: #variant_bits_name, )* } "
+             "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
+             "impl ::core::fmt::Debug for #bits_name { "
+             "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
+             "let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, ::core::stringify!(#bits_name)); "
+             "::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", unsafe { &self.__tag }); "
+             "::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct) } } };",
+             {{"doc", generated_doc()},
+              {"crate", crate_path},
+              {"layout_repr", layout_repr(repr)},
+              {"vis", item.vis},
+              {"bits_name", bits_name},
+              {"int", int_type},
+              {"variant_name", variant_names},
+              {"variant_bits_name", variant_bits_names}});
+  for (const Variant& v : variants) {
+    quote_into(parts.items,
+               "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::CheckedBitPattern)] "
+               "#[repr(C)] #vis struct #variant_struct_name ( #int, #( #field_ty ),* );",
+               {{"crate", crate_path},
+                {"vis", item.vis},
+                {"variant_struct_name", variant_struct_name(item.name, v)},
+                {"int", int_type},
+                {"field_ty", field_types(v)}});
+  }
+  parts.body = quote(
+      "type Bits = #bits_name; "
+      "#[inline] #[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { "
+      "match unsafe { bits.__tag } { #( #arm )* _ => false, } }",
+      {{"bits_name", bits_name}, {"arm", arms}});
+  return parts;
+}
+
+// A struct of the tag and a union of per-variant structs: a `#[repr(C)]` or `#[repr(C, Int)]` enum.
+Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& variants,
+                           const Representation& repr, const TokenStream& crate_path) {
+  MC_TRY(EnumDiscriminant tag, get_enum_discriminant(item, crate_path));
+  MC_TRY(std::vector<TokenStream> arms, match_arms(item, variants, quote("bits.payload"), crate_path));
+  TokenStream bits_name{suffixed_ident(item.name, "Bits", item.first_span)};
+  TokenStream variants_name{suffixed_ident(item.name, "Variants", item.first_span)};
+  std::vector<TokenStream> variant_names, variant_bits_names;
+  variant_union_fields(item, variants, variant_names, variant_bits_names);
+
+  ImplParts parts;
+  parts.items = std::move(tag.extra_definitions);
+  quote_into(parts.items,
+             "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] "
+             "#layout_repr #vis struct #bits_name { tag: #tag_type, payload: #variants_name, } "
+             "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
+             "impl ::core::fmt::Debug for #bits_name { "
+             "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
+             "let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, ::core::stringify!(#bits_name)); "
+             "::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", &self.tag); "
+             "::core::fmt::DebugStruct::field(&mut debug_struct, \"payload\", &self.payload); "
+             "::core::fmt::DebugStruct::finish(&mut debug_struct) } } }; "
+             "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] #[repr(C)] "
+             "#[allow(non_snake_case)] #vis union #variants_name { #( #variant_name: #variant_bits_name, )* } "
+             "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
+             "impl ::core::fmt::Debug for #variants_name { "
+             "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
+             "let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, ::core::stringify!(#variants_name)); "
+             "::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct) } } };",
+             {{"doc", generated_doc()},
+              {"crate", crate_path},
+              {"layout_repr", layout_repr(repr)},
+              {"vis", item.vis},
+              {"bits_name", bits_name},
+              {"tag_type", tag.type},
+              {"variants_name", variants_name},
+              {"variant_name", variant_names},
+              {"variant_bits_name", variant_bits_names}});
+  for (const Variant& v : variants) {
+    quote_into(parts.items,
+               "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::CheckedBitPattern)] "
+               "#[repr(C)] #vis struct #variant_struct_name ( #( #field_ty ),* );",
+               {{"crate", crate_path},
+                {"vis", item.vis},
+                {"variant_struct_name", variant_struct_name(item.name, v)},
+                {"field_ty", field_types(v)}});
+  }
+  parts.body = quote(
+      "type Bits = #bits_name; "
+      "#[inline] #[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { "
+      "match bits.tag { #( #arm )* _ => false, } }",
+      {{"bits_name", bits_name}, {"arm", arms}});
+  return parts;
+}
+
+}  // namespace
+
+Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(const DeriveItem& item,
+                                                                const std::vector<Variant>& variants,
+                                                                const TokenStream& crate_path) {
+  MC_TRY(Representation repr, get_repr(item.attrs));
+  switch (repr.repr.kind) {
+    case ReprKind::Transparent:
+      return transparent_layout(item, variants, crate_path);
+    case ReprKind::Integer:
+      return integer_layout(item, variants, repr, crate_path);
+    case ReprKind::C:
+    case ReprKind::CWithInteger:
+      return c_layout(item, variants, repr, crate_path);
+    case ReprKind::Unspecified:
+      break;
+  }
+  return SpannedError::call_site(
+      "CheckedBitPattern requires an explicit repr annotation because `repr(Rust)` doesn't have a "
+      "specified type layout");
+}
+
+}  // namespace memcraft

@@ -1,0 +1,16 @@
+// CheckedBitPattern for enums whose variants are all unit variants: the bits are the tag.
+#pragma once
+
+#include <vector>
+
+#include "front/derivable.h"
+
+namespace memcraft {
+
+// `type Bits = <tag type>;` and a validation that the tag is one of the discriminants: `false`
+// without variants, a range test for one unbroken run, otherwise `matches!` over the values.
+Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(const DeriveItem& item,
+                                                                   const std::vector<Variant>& variants,
+                                                                   const TokenStream& crate_path);
+
+}  // namespace memcraft

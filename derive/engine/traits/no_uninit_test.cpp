@@ -1,0 +1,108 @@
+// `#[derive(NoUninit)]`.
+#include <gtest/gtest.h>
+
+#include "layout/test_support.h"
+
+namespace memcraft {
+namespace {
+
+using testing::canon;
+using testing::field_check;
+using testing::no_padding;
+
+const char kNu[] = "::memcraft::NoUninit";
+
+TEST(NoUninit, Structs) {
+  struct Case { const char* item; std::string want; };
+  const Case cases[] = {
+      {"#[repr(C)] struct S { a: u32, b: u32 }",
+       no_padding("S", "NoUninit", {"u32", "u32"}) + field_check(kNu, "u32") + field_check(kNu, "u32") +
+           "unsafe impl ::memcraft::NoUninit for S {}"},
+      // A packing alone is layout enough; packing 1 needs no padding check.
+      {"#[repr(packed)] struct S { a: u8, b: u32 }",
+       field_check(kNu, "u8") + field_check(kNu, "u32") + "unsafe impl ::memcraft::NoUninit for S {}"},
+      {"#[repr(packed(2))] struct S { a: u8, b: u16 }",
+       no_padding("S", "NoUninit", {"u8", "u16"}) + field_check(kNu, "u8") + field_check(kNu, "u16") +
+           "unsafe impl ::memcraft::NoUninit for S {}"},
+      {"#[repr(transparent)] struct W<T>(T);",
+       field_check(kNu, "T", "<T>", "where T: ::memcraft::NoUninit") +
+           "unsafe impl<T> ::memcraft::NoUninit for W<T> where T: ::memcraft::NoUninit {}"},
+  };
+  for (const Case& c : cases) {
+    testing::Expansion e = testing::expand(derive_no_uninit, c.item);
+    ASSERT_FALSE(e.is_error) << c.item << ": " << e.message;
+    EXPECT_EQ(canon(e.text), canon(c.want)) << c.item;
+  }
+}
+
+TEST(NoUninit, Enums) {
+  struct Case { const char* item; std::string want; };
+  const Case cases[] = {
+      {"#[repr(u8)] enum E { A, B = 5 }", "unsafe impl ::memcraft::NoUninit for E {}"},
+      {"#[repr(C)] enum E { A }", "unsafe impl ::memcraft::NoUninit for E {}"},
+      // Every variant, unit variants included, must fill the whole enum.
+      {"#[repr(u8)] enum E { A(u8), B(i8) }",
+       "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B, } " +
+           no_padding("E", "NoUninit", {"EDiscriminant", "u8"}) + field_check(kNu, "u8") +
+           no_padding("E", "NoUninit", {"EDiscriminant", "i8"}) + field_check(kNu, "i8") +
+           "}; unsafe impl ::memcraft::NoUninit for E {}"},
+      {"#[repr(u8)] enum E { A(u8), B }",
+       "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B, } " +
+           no_padding("E", "NoUninit", {"EDiscriminant", "u8"}) + field_check(kNu, "u8") +
+           no_padding("E", "NoUninit", {"EDiscriminant"}) + "}; unsafe impl ::memcraft::NoUninit for E {}"},
+      {"#[repr(C, u8)] enum E { A(u8) }",
+       "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, } " +
+           no_padding("E", "NoUninit", {"EDiscriminant", "u8"}) + field_check(kNu, "u8") +
+           "}; unsafe impl ::memcraft::NoUninit for E {}"},
+      {"#[repr(C)] enum E { A { x: u32 }, B() = 5 }",
+       "const _: () = { #[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, B = 5, } " +
+           no_padding("E", "NoUninit", {"EDiscriminant", "u32"}) + field_check(kNu, "u32") +
+           no_padding("E", "NoUninit", {"EDiscriminant"}) + "}; unsafe impl ::memcraft::NoUninit for E {}"},
+  };
+  for (const Case& c : cases) {
+    testing::Expansion e = testing::expand(derive_no_uninit, c.item);
+    ASSERT_FALSE(e.is_error) << c.item << ": " << e.message;
+    EXPECT_EQ(canon(e.text), canon(c.want)) << c.item;
+  }
+}
+
+TEST(NoUninit, Errors) {
+  const std::string union_msg = "NoUninit can only be derived on enums and structs @ <call site>";
+  const std::string struct_msg = "NoUninit requires the struct to be #[repr(C)] or #[repr(transparent)] @ <call site>";
+  const std::string rust_msg =
+      "NoUninit requires an explicit repr annotation because `repr(Rust)` doesn't have a specified "
+      "type layout @ <call site>";
+  const std::string fieldless_msg = "NoUninit requires the enum to be #[repr(C)] or #[repr(Int)] @ <call site>";
+  const std::string generic =
+      "NoUninit cannot be derived for non-transparent/non-packed types containing generic parameters "
+      "because the padding requirements can't be verified for generic structs @ ";
+  struct Case { const char* item; std::string want; };
+  const Case cases[] = {
+      {"union U { a: u8 }", union_msg},
+      {"#[repr(C)] union U { a: u8 }", union_msg},
+      {"struct S { a: u8 }", struct_msg},
+      {"#[repr(u8)] struct S(u8);", struct_msg},
+      {"#[repr(align(4))] struct S(u8);", struct_msg},
+      {"enum E { A(u8) }", rust_msg},
+      {"enum E { A() }", rust_msg},
+      {"#[repr(packed)] enum E { A(u8) }", rust_msg},
+      {"enum E { A }", fieldless_msg},
+      {"#[repr(C, u8)] enum E { A, B }", fieldless_msg},
+      {"#[repr(transparent)] enum E { A }", fieldless_msg},
+      // A transparent enum has no tag whose size could be checked.
+      {"#[repr(transparent)] enum E { A(u8) }",
+       "NoUninit requires an enum with fields to be #[repr(C)], #[repr(Int)] or #[repr(C, Int)], "
+       "not #[repr(transparent)] @ <call site>"},
+      {"#[repr(u8)] enum E<T> { A(T) }", generic + "T"},
+      {"#[repr(C)] struct G<'a>(&'a u8);", generic + "'..a"},
+      {"#[repr(C, packed(4))] struct G<T>(T);", generic + "T"},
+      {"#[repr(C)] #[repr(u8)] enum E { A }", "conflicting representation hints @ <call site>"},
+      {"#[repr(C, C)] enum E { A(u8) }", "unexpected end of input, duplicate representation hint @ )"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(testing::describe(testing::expand(derive_no_uninit, c.item)), c.want) << c.item;
+  }
+}
+
+}  // namespace
+}  // namespace memcraft

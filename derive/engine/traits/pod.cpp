@@ -1,0 +1,41 @@
+#include "traits/pod.h"
+
+#include "front/crate_path.h"
+#include "layout/padding.h"
+#include "layout/shape.h"
+#include "layout/packing.h"
+
+namespace memcraft {
+
+Result<TokenStream> Pod::ident(const DeriveItem& /*item*/, const TokenStream& crate_path) {
+  return crate_item_path(crate_path, "Pod");
+}
+
+Status Pod::check_attributes(const DeriveItem& /*body*/, const std::vector<Attribute>& attributes) {
+  MC_TRY(Representation repr, get_repr(attributes));
+  if (repr.repr.kind == ReprKind::C || repr.repr.kind == ReprKind::Transparent) return ok_status();
+  return SpannedError::call_site("Pod requires the type to be #[repr(C)] or #[repr(transparent)]");
+}
+
+Result<TokenStream> Pod::asserts(const DeriveItem& item, const TokenStream& crate_path) {
+  MC_TRY(Representation repr, get_repr(item.attrs));
+  MC_CHECK(check_no_generics_unless_packed(item, repr, "Pod"));
+  TokenStream out;
+  switch (item.kind) {
+    case ItemKind::Struct:
+      if (!is_completely_packed(repr)) {
+        MC_TRY(out, generate_assert_no_padding(item, nullptr, "Pod"));
+      }
+      break;
+    case ItemKind::Enum:
+      return SpannedError::call_site("Deriving Pod is not supported for enums");
+    case ItemKind::Union:
+      return SpannedError::call_site("Deriving Pod is not supported for unions");
+  }
+  MC_TRY(TokenStream trait_path, ident(item, crate_path));
+  MC_TRY(TokenStream fields, generate_fields_are_trait(item, nullptr, std::move(trait_path)));
+  extend(out, std::move(fields));
+  return out;
+}
+
+}  // namespace memcraft

@@ -1,0 +1,16 @@
+// `#[derive(Pod)]`.
+#pragma once
+
+#include "front/derivable.h"
+
+namespace memcraft {
+
+struct Pod : DerivableDefaults {
+  static Result<TokenStream> ident(const DeriveItem& item, const TokenStream& crate_path);
+  // Only C and transparent layouts.
+  static Status check_attributes(const DeriveItem& body, const std::vector<Attribute>& attributes);
+  // No padding (unless completely packed) and every field `Pod`; structs only.
+  static Result<TokenStream> asserts(const DeriveItem& item, const TokenStream& crate_path);
+};
+
+}  // namespace memcraft

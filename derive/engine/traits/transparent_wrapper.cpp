@@ -1,0 +1,111 @@
+#include "traits/transparent_wrapper.h"
+
+#include <string>
+#include <utility>
+
+#include "front/crate_path.h"
+#include "layout/repr.h"
+#include "layout/shape.h"
+#include "syntax/generics.h"
+#include "syntax/parser.h"
+#include "tokens/print.h"
+#include "tokens/quote.h"
+
+namespace memcraft {
+namespace {
+
+const char kNeedsAttribute[] =
+    "when deriving TransparentWrapper for a struct with more than one field, you need to specify "
+    "the transparent field using #[transparent(T)]";
+const char kOneField[] = "TransparentWrapper must have one field of the wrapped type";
+const char kOneFieldExplicit[] =
+    "TransparentWrapper must have one field of the wrapped type. The type given in "
+    "`#[transparent(Type)]` must match tokenwise with the type in the struct definition, not just "
+    "be the same type. You may be able to use a type alias to work around this limitation.";
+
+std::optional<TokenStream> type_from_stream(const TokenStream& tokens, int depth) {
+  if (depth > kMaxDepth) return std::nullopt;
+  if (!tokens.empty() && tokens.front().is_group()) {
+    if (tokens.size() != 1) return std::nullopt;
+    return type_from_stream(tokens.front().stream, depth + 1);
+  }
+  Result<TokenStream> ty = parse_type(tokens);
+  if (!ty) return std::nullopt;
+  return std::move(ty).value();
+}
+
+}  // namespace
+
+std::optional<TokenStream> get_wrapped_type_from_stream(const TokenStream& tokens) {
+  return type_from_stream(tokens, 0);
+}
+
+std::optional<TokenStream> get_type_from_simple_attr(const std::vector<Attribute>& attributes,
+                                                     const char* name) {
+  for (const Attribute& attr : attributes) {
+    if (attr.style != AttrStyle::Outer || attr.form != AttrForm::List || !attr.is(name)) continue;
+    if (std::optional<TokenStream> ty = get_wrapped_type_from_stream(attr.args.stream)) return ty;
+  }
+  return std::nullopt;
+}
+
+std::optional<WrappedType> get_wrapped_type(const std::vector<Attribute>& attributes, const Fields& fields) {
+  if (std::optional<TokenStream> ty = get_type_from_simple_attr(attributes, "transparent"))
+    return WrappedType{std::move(*ty), true};
+  std::vector<const TokenStream*> types = get_field_types(fields);
+  if (types.size() != 1) return std::nullopt;
+  return WrappedType{*types.front(), false};
+}
+
+Result<TokenStream> TransparentWrapper::ident(const DeriveItem& item, const TokenStream& crate_path) {
+  MC_TRY(const Fields* fields, get_struct_fields(item));
+  std::optional<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
+  if (!wrapped) return SpannedError::call_site(kNeedsAttribute);
+  return quote("#path<#wrapped>",
+               {{"path", crate_item_path(crate_path, "TransparentWrapper")}, {"wrapped", wrapped->ty}});
+}
+
+Status TransparentWrapper::check_attributes(const DeriveItem& /*body*/,
+                                            const std::vector<Attribute>& attributes) {
+  MC_TRY(Representation repr, get_repr(attributes));
+  if (repr.repr.kind == ReprKind::Transparent) return ok_status();
+  return SpannedError::call_site("TransparentWrapper requires the struct to be #[repr(transparent)]");
+}
+
+Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, const TokenStream& crate_path) {
+  MC_TRY(const Fields* fields, get_struct_fields(item));
+  std::optional<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
+  if (!wrapped) return SpannedError::call_site(kNeedsAttribute);
+
+  // Types match when they are the same tokens; meaning (aliases, full paths) plays no part.
+  const std::string wanted = to_string(wrapped->ty);
+  const TokenStream* wrapped_field = nullptr;
+  std::vector<TokenStream> nonwrapped;
+  for (const Field& field : fields->fields) {
+    if (to_string(field.ty) != wanted) {
+      nonwrapped.push_back(field.ty);
+    } else if (!wrapped_field) {
+      wrapped_field = &field.ty;
+    } else {
+      return SpannedError::call_site(wrapped->is_explicit ? kOneFieldExplicit : kOneField);
+    }
+  }
+  if (!wrapped_field) return SpannedError::call_site(kOneField);
+
+  // A transparent struct whose first field has size 1 is accepted only when every other field
+  // is zero-sized with alignment 1.
+  return quote(
+      "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
+      "struct AssertWrappedIsWrapped #impl_generics "
+      "((u8, ::core::marker::PhantomData<#wrapped_field>), #(#nonwrapped),*) #where_clause; "
+      "fn assert_zeroable<Z: #crate::Zeroable>() {} "
+      "#[allow(clippy::multiple_bound_locations)] fn check #impl_generics () #where_clause { "
+      "#( assert_zeroable::<#nonwrapped>(); )* } };",
+      {{"impl_generics", impl_generics(item.generics)},
+       {"wrapped_field", *wrapped_field},
+       {"nonwrapped", nonwrapped},
+       {"where_clause", where_clause(item.generics.where_clause)},
+       {"crate", crate_path}});
+}
+
+}  // namespace memcraft

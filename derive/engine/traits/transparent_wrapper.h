@@ -1,0 +1,34 @@
+// `#[derive(TransparentWrapper)]`: a `#[repr(transparent)]` struct wrapping one of its field
+// types, named by `#[transparent(Type)]` or by the struct's only field.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "front/derivable.h"
+
+namespace memcraft {
+
+struct TransparentWrapper : DerivableDefaults {
+  // `#crate::TransparentWrapper<#wrapped>`; structs only.
+  static Result<TokenStream> ident(const DeriveItem& item, const TokenStream& crate_path);
+  static Status check_attributes(const DeriveItem& body, const std::vector<Attribute>& attributes);
+  // The compiler proves the other fields zero-sized, of alignment 1, and `Zeroable`.
+  static Result<TokenStream> asserts(const DeriveItem& item, const TokenStream& crate_path);
+  // The impl keeps only the user's predicates.
+  static bool requires_where_clause() { return false; }
+};
+
+struct WrappedType {
+  TokenStream ty;
+  bool is_explicit = false;  // named by `#[transparent(Type)]` rather than the only field
+};
+
+// The type written in the first `#[transparent(...)]` whose contents are one type.
+std::optional<WrappedType> get_wrapped_type(const std::vector<Attribute>& attributes, const Fields& fields);
+std::optional<TokenStream> get_type_from_simple_attr(const std::vector<Attribute>& attributes,
+                                                     const char* name);
+// A leading group (of any delimiter) is looked into, and must be all there is.
+std::optional<TokenStream> get_wrapped_type_from_stream(const TokenStream& tokens);
+
+}  // namespace memcraft

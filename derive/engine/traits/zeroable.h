@@ -1,0 +1,24 @@
+// `#[derive(Zeroable)]`.
+#pragma once
+
+#include "front/derivable.h"
+
+namespace memcraft {
+
+struct Zeroable : DerivableDefaults {
+  static Result<TokenStream> ident(const DeriveItem& item, const TokenStream& crate_path);
+  static const char* explicit_bounds_attribute_name() { return "zeroable"; }
+  // A struct's fields, or an enum's zero variant's; nothing for unions and for enums without
+  // an evaluable zero variant.
+  static std::optional<Fields> perfect_derive_fields(const DeriveItem& item);
+  // Enums need a layout that fixes where the tag lives.
+  static Status check_attributes(const DeriveItem& body, const std::vector<Attribute>& attributes);
+  // Every field of a struct, or of the enum's zero variant, `Zeroable`; unions unchecked.
+  static Result<TokenStream> asserts(const DeriveItem& item, const TokenStream& crate_path);
+};
+
+// The first variant whose discriminant is 0; nullptr when there is none. Later variants'
+// discriminants are not evaluated.
+Result<const Variant*> get_zero_variant(const std::vector<Variant>& variants);
+
+}  // namespace memcraft

@@ -1,0 +1,492 @@
+//! Derive macros for `memcraft`. All the logic lives in the C++ engine under `engine/`; this
+//! file registers the nine derives and carries tokens across the C boundary.
+//!
+//! The bridge writes the input item into a flat buffer (the format described in
+//! `engine/tokens/wire.h`), keeps the compiler's spans in a table whose indices are the span ids
+//! the engine sees, and rebuilds the engine's answer into a `TokenStream`. It never panics:
+//! anything unexpected in the answer becomes a `compile_error!`.
+
+extern crate proc_macro;
+
+use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use std::os::raw::c_int;
+use std::str::FromStr;
+
+/// Derives `Pod`: every bit pattern is valid and the type has no padding.
+#[proc_macro_derive(Pod, attributes(memcraft))]
+pub fn derive_pod(input: TokenStream) -> TokenStream {
+    expand(Derive::Pod, input)
+}
+
+/// Derives `AnyBitPattern`: every bit pattern is valid (padding allowed), which implies `Zeroable`.
+#[proc_macro_derive(AnyBitPattern, attributes(memcraft))]
+pub fn derive_anybitpattern(input: TokenStream) -> TokenStream {
+    expand(Derive::AnyBitPattern, input)
+}
+
+/// Derives `Zeroable`: the all-zero bit pattern is a valid value.
+#[proc_macro_derive(Zeroable, attributes(memcraft, zeroable))]
+pub fn derive_zeroable(input: TokenStream) -> TokenStream {
+    expand(Derive::Zeroable, input)
+}
+
+/// Derives `NoUninit`: the type has no uninitialised (padding) bytes.
+#[proc_macro_derive(NoUninit, attributes(memcraft))]
+pub fn derive_no_uninit(input: TokenStream) -> TokenStream {
+    expand(Derive::NoUninit, input)
+}
+
+/// Derives `CheckedBitPattern`: bit patterns can be checked for validity at run time.
+#[proc_macro_derive(CheckedBitPattern)]
+pub fn derive_maybe_pod(input: TokenStream) -> TokenStream {
+    expand(Derive::CheckedBitPattern, input)
+}
+
+/// Derives `TransparentWrapper`: a `#[repr(transparent)]` wrapper around one field's type.
+#[proc_macro_derive(TransparentWrapper, attributes(memcraft, transparent))]
+pub fn derive_transparent(input: TokenStream) -> TokenStream {
+    expand(Derive::TransparentWrapper, input)
+}
+
+/// Derives `Contiguous`: a fieldless enum whose discriminants form one integer range.
+#[proc_macro_derive(Contiguous)]
+pub fn derive_contiguous(input: TokenStream) -> TokenStream {
+    expand(Derive::Contiguous, input)
+}
+
+/// Derives `PartialEq` and `Eq` by comparing the values' bytes.
+#[proc_macro_derive(ByteEq)]
+pub fn derive_byte_eq(input: TokenStream) -> TokenStream {
+    expand(Derive::ByteEq, input)
+}
+
+/// Derives `Hash` by hashing the value's bytes.
+#[proc_macro_derive(ByteHash)]
+pub fn derive_byte_hash(input: TokenStream) -> TokenStream {
+    expand(Derive::ByteHash, input)
+}
+
+/// The engine's derive numbers (`enum memcraft_derive` in `engine/include/memcraft/engine.h`).
+#[derive(Clone, Copy)]
+#[repr(u32)]
+enum Derive {
+    Pod = 0,
+    AnyBitPattern = 1,
+    Zeroable = 2,
+    NoUninit = 3,
+    CheckedBitPattern = 4,
+    TransparentWrapper = 5,
+    Contiguous = 6,
+    ByteEq = 7,
+    ByteHash = 8,
+}
+
+extern "C" {
+    fn memcraft_expand(derive: u32, input: *const u8, input_len: usize, out: *mut *mut u8, out_len: *mut usize) -> c_int;
+    fn memcraft_free(buffer: *mut u8, len: usize);
+}
+
+fn expand(derive: Derive, input: TokenStream) -> TokenStream {
+    let mut request =
+        Request { bytes: Vec::with_capacity(4096), spans: vec![Span::call_site()], ident_chars: IdentChars::default() };
+    if let Err(message) = request.write_stream(input) {
+        return compile_error(message);
+    }
+
+    let mut out: *mut u8 = std::ptr::null_mut();
+    let mut out_len: usize = 0;
+    // SAFETY: the input pointer and length describe a live buffer, and the engine writes the
+    // answer's address and length through the two out pointers; it never unwinds.
+    let status =
+        unsafe { memcraft_expand(derive as u32, request.bytes.as_ptr(), request.bytes.len(), &mut out, &mut out_len) };
+    if status != 0 || out.is_null() {
+        return compile_error("memcraft: the derive engine could not allocate its answer");
+    }
+    // SAFETY: on success the engine hands over `out_len` initialised bytes at `out`, which stay
+    // valid until they are given back with `memcraft_free` below.
+    let answer = unsafe { std::slice::from_raw_parts(out, out_len) };
+    let result = read_answer(answer, &request.spans, &request.ident_chars);
+    // SAFETY: the buffer came from `memcraft_expand` with this length and is released once;
+    // `answer` is not used after this point.
+    unsafe { memcraft_free(out, out_len) };
+    result.unwrap_or_else(compile_error)
+}
+
+/// The item being written to the wire, and the spans its ids refer to (id 0 is the call site).
+struct Request {
+    bytes: Vec<u8>,
+    spans: Vec<Span>,
+    ident_chars: IdentChars,
+}
+
+impl Request {
+    /// Walks the stream once, depth first, with an explicit stack so that deep nesting cannot
+    /// overflow ours.
+    fn write_stream(&mut self, input: TokenStream) -> Result<(), &'static str> {
+        let mut stack = vec![input.into_iter()];
+        while let Some(level) = stack.last_mut() {
+            let Some(tree) = level.next() else {
+                stack.pop();
+                if !stack.is_empty() {
+                    self.bytes.push(b'E');
+                }
+                continue;
+            };
+            match tree {
+                TokenTree::Ident(ident) => {
+                    self.bytes.push(b'I');
+                    self.write_span(ident.span())?;
+                    let text = ident.to_string();
+                    if !text.is_ascii() {
+                        self.ident_chars.record(&text);
+                    }
+                    self.write_text(&text)?;
+                }
+                TokenTree::Punct(punct) => {
+                    let ch = punct.as_char();
+                    if !ch.is_ascii() {
+                        return Err("memcraft: unexpected punctuation character from the compiler");
+                    }
+                    self.bytes.push(b'P');
+                    self.write_span(punct.span())?;
+                    self.bytes.push(ch as u8);
+                    self.bytes.push(u8::from(punct.spacing() == Spacing::Joint));
+                }
+                TokenTree::Literal(literal) => {
+                    self.bytes.push(b'L');
+                    self.write_span(literal.span())?;
+                    self.write_text(&literal.to_string())?;
+                }
+                TokenTree::Group(group) => {
+                    self.bytes.push(b'G');
+                    self.bytes.push(match group.delimiter() {
+                        Delimiter::Parenthesis => 0,
+                        Delimiter::Bracket => 1,
+                        Delimiter::Brace => 2,
+                        Delimiter::None => 3,
+                    });
+                    self.write_span(group.span())?;
+                    self.write_span(group.span_open())?;
+                    self.write_span(group.span_close())?;
+                    stack.push(group.stream().into_iter());
+                }
+            }
+        }
+        Ok(())
+    }
+
+    fn write_span(&mut self, span: Span) -> Result<(), &'static str> {
+        let id = u32::try_from(self.spans.len()).map_err(|_| TOO_LARGE)?;
+        self.spans.push(span);
+        self.bytes.extend_from_slice(&id.to_le_bytes());
+        Ok(())
+    }
+
+    fn write_text(&mut self, text: &str) -> Result<(), &'static str> {
+        let len = u32::try_from(text.len()).map_err(|_| TOO_LARGE)?;
+        self.bytes.extend_from_slice(&len.to_le_bytes());
+        self.bytes.extend_from_slice(text.as_bytes());
+        Ok(())
+    }
+}
+
+const TOO_LARGE: &str = "memcraft: the item is too large for the derive engine";
+const MALFORMED: &str = "memcraft: the derive engine answered with a malformed token stream";
+
+/// Rebuilds the engine's answer, one `TokenStream` per group.
+fn read_answer(bytes: &[u8], spans: &[Span], ident_chars: &IdentChars) -> Result<TokenStream, &'static str> {
+    let mut reader = Reader { bytes, pos: 0, spans };
+    let mut open_groups: Vec<(Vec<TokenTree>, Delimiter, Span)> = Vec::new();
+    let mut current: Vec<TokenTree> = Vec::new();
+    while let Some(tag) = reader.byte() {
+        match tag {
+            b'I' => {
+                let span = reader.span()?;
+                current.push(make_ident(reader.text()?, span, ident_chars)?.into());
+            }
+            b'P' => {
+                let span = reader.span()?;
+                let ch = char::from(reader.byte().ok_or(MALFORMED)?);
+                let spacing = match reader.byte() {
+                    Some(0) => Spacing::Alone,
+                    Some(1) => Spacing::Joint,
+                    _ => return Err(MALFORMED),
+                };
+                if !PUNCT_CHARS.contains(&ch) {
+                    return Err(MALFORMED);
+                }
+                let mut punct = Punct::new(ch, spacing);
+                punct.set_span(span);
+                current.push(punct.into());
+            }
+            b'L' => {
+                const BAD_LITERAL: &str = "memcraft: the derive engine produced a literal that does not parse";
+                let span = reader.span()?;
+                let text = reader.text()?;
+                if !is_well_formed_literal(text) {
+                    return Err(BAD_LITERAL);
+                }
+                let mut literal = Literal::from_str(text).map_err(|_| BAD_LITERAL)?;
+                literal.set_span(span);
+                current.push(literal.into());
+            }
+            b'G' => {
+                let delimiter = match reader.byte() {
+                    Some(0) => Delimiter::Parenthesis,
+                    Some(1) => Delimiter::Bracket,
+                    Some(2) => Delimiter::Brace,
+                    Some(3) => Delimiter::None,
+                    _ => return Err(MALFORMED),
+                };
+                // A rebuilt group has one span; its delimiters' own ids are not used.
+                let span = reader.span()?;
+                reader.span()?;
+                reader.span()?;
+                open_groups.push((std::mem::take(&mut current), delimiter, span));
+            }
+            b'E' => {
+                let (outer, delimiter, span) = open_groups.pop().ok_or(MALFORMED)?;
+                let contents = std::mem::replace(&mut current, outer);
+                let mut group = Group::new(delimiter, TokenStream::from_iter(contents));
+                group.set_span(span);
+                current.push(group.into());
+            }
+            _ => return Err(MALFORMED),
+        }
+    }
+    if !open_groups.is_empty() {
+        return Err(MALFORMED);
+    }
+    Ok(TokenStream::from_iter(current))
+}
+
+struct Reader<'a> {
+    bytes: &'a [u8],
+    pos: usize,
+    spans: &'a [Span],
+}
+
+impl<'a> Reader<'a> {
+    fn byte(&mut self) -> Option<u8> {
+        let byte = *self.bytes.get(self.pos)?;
+        self.pos += 1;
+        Some(byte)
+    }
+
+    fn u32(&mut self) -> Result<u32, &'static str> {
+        let end = self.pos.checked_add(4).ok_or(MALFORMED)?;
+        let word = self.bytes.get(self.pos..end).ok_or(MALFORMED)?;
+        self.pos = end;
+        Ok(u32::from_le_bytes([word[0], word[1], word[2], word[3]]))
+    }
+
+    /// Span ids the request did not hand out stand for the call site.
+    fn span(&mut self) -> Result<Span, &'static str> {
+        let id = self.u32()?;
+        Ok(usize::try_from(id).ok().and_then(|i| self.spans.get(i)).copied().unwrap_or_else(Span::call_site))
+    }
+
+    fn text(&mut self) -> Result<&'a str, &'static str> {
+        let len = usize::try_from(self.u32()?).map_err(|_| MALFORMED)?;
+        let end = self.pos.checked_add(len).ok_or(MALFORMED)?;
+        let bytes = self.bytes.get(self.pos..end).ok_or(MALFORMED)?;
+        self.pos = end;
+        std::str::from_utf8(bytes).map_err(|_| MALFORMED)
+    }
+}
+
+/// The characters `Punct::new` accepts (it panics on any other).
+const PUNCT_CHARS: [char; 22] =
+    ['=', '<', '>', '!', '~', '+', '-', '*', '/', '%', '^', '&', '|', '@', '.', ',', ';', ':', '#', '$', '?', '\''];
+
+/// `Ident::new` and `Ident::new_raw` panic on text that is not an identifier, so it is checked
+/// first. ASCII is checked here; the compiler would have to lex anything else (and lexing
+/// failures end the compilation), so a non-ASCII character is accepted only where the item's own
+/// identifiers showed it to be valid: at the start if one of them started with it, elsewhere if
+/// one of them held it.
+fn make_ident(text: &str, span: Span, seen: &IdentChars) -> Result<Ident, &'static str> {
+    const BAD_IDENT: &str = "memcraft: the derive engine produced an invalid identifier";
+    let (raw, name) = match text.strip_prefix("r#") {
+        Some(name) => (true, name),
+        None => (false, text),
+    };
+    if !(is_ascii_ident(name) || seen.allows(name) || (!raw && name == "$crate")) {
+        return Err(BAD_IDENT);
+    }
+    if raw {
+        if matches!(name, "_" | "crate" | "self" | "super" | "Self") {
+            return Err(BAD_IDENT);
+        }
+        return Ok(Ident::new_raw(name, span));
+    }
+    Ok(Ident::new(name, span))
+}
+
+fn is_ascii_ident(text: &str) -> bool {
+    let mut bytes = text.bytes();
+    matches!(bytes.next(), Some(b'a'..=b'z' | b'A'..=b'Z' | b'_'))
+        && bytes.all(|b| b.is_ascii_alphanumeric() || b == b'_')
+}
+
+/// The non-ASCII characters of the input's identifiers: those that started one, and all.
+#[derive(Default)]
+struct IdentChars {
+    starts: Vec<char>,
+    all: Vec<char>,
+}
+
+impl IdentChars {
+    fn record(&mut self, ident: &str) {
+        let name = ident.strip_prefix("r#").unwrap_or(ident);
+        for (i, c) in name.char_indices().filter(|(_, c)| !c.is_ascii()) {
+            if i == 0 && !self.starts.contains(&c) {
+                self.starts.push(c);
+            }
+            if !self.all.contains(&c) {
+                self.all.push(c);
+            }
+        }
+    }
+
+    /// Whether `name` is made of characters known to be valid where they stand.
+    fn allows(&self, name: &str) -> bool {
+        let mut chars = name.chars();
+        let Some(first) = chars.next() else { return false };
+        let first_ok = if first.is_ascii() { first.is_ascii_alphabetic() || first == '_' } else { self.starts.contains(&first) };
+        first_ok && chars.all(|c| if c.is_ascii() { c.is_ascii_alphanumeric() || c == '_' } else { self.all.contains(&c) })
+    }
+}
+
+/// Whether `text` is one literal token that the compiler can lex. `Literal::from_str` rejects
+/// most malformed text with an error value, but an unterminated quote ends the compilation
+/// instead, so every quote is checked to be closed, with nothing after it but a suffix.
+fn is_well_formed_literal(text: &str) -> bool {
+    let bytes = text.as_bytes();
+    let digits = bytes.strip_prefix(b"-").unwrap_or(bytes);
+    if digits.first().is_some_and(u8::is_ascii_digit) {
+        return digits.iter().enumerate().all(|(i, &b)| {
+            b.is_ascii_alphanumeric()
+                || b == b'_'
+                || b == b'.'
+                || ((b == b'+' || b == b'-') && i > 0 && matches!(digits[i - 1], b'e' | b'E'))
+        });
+    }
+    let (raw, rest) = match bytes {
+        [b'b' | b'c', b'r', rest @ ..] | [b'r', rest @ ..] => (true, rest),
+        [b'b' | b'c', rest @ ..] => (false, rest),
+        rest => (false, rest),
+    };
+    let after = if raw {
+        let hashes = rest.iter().take_while(|&&b| b == b'#').count();
+        if hashes > 255 || rest.get(hashes) != Some(&b'"') {
+            return false;
+        }
+        let body = &rest[hashes + 1..];
+        let mut closing = vec![b'"'];
+        closing.resize(hashes + 1, b'#');
+        match body.windows(closing.len()).position(|w| w == closing.as_slice()) {
+            Some(at) => &body[at + closing.len()..],
+            None => return false,
+        }
+    } else {
+        match rest {
+            [b'"', body @ ..] => match end_of_quoted(body, b'"') {
+                Some(after) => after,
+                None => return false,
+            },
+            [b'\'', body @ ..] if !bytes.starts_with(b"c") => match body {
+                [b'\\', ..] => match end_of_quoted(body, b'\'') {
+                    Some(after) => after,
+                    None => return false,
+                },
+                _ => {
+                    // One character, then the closing quote.
+                    let Ok(body) = std::str::from_utf8(body) else { return false };
+                    let mut chars = body.chars();
+                    match (chars.next(), chars.next()) {
+                        (Some(c), Some('\'')) if c != '\'' => chars.as_str().as_bytes(),
+                        _ => return false,
+                    }
+                }
+            },
+            _ => return false,
+        }
+    };
+    after.iter().all(|&b| b.is_ascii_alphanumeric() || b == b'_')
+}
+
+/// The bytes after the closing `quote` of a body that may hold backslash escapes.
+fn end_of_quoted(body: &[u8], quote: u8) -> Option<&[u8]> {
+    let mut i = 0;
+    while i < body.len() {
+        match body[i] {
+            b'\\' => i += 2,
+            b if b == quote => return body.get(i + 1..),
+            _ => i += 1,
+        }
+    }
+    None
+}
+
+/// `::core::compile_error! { "message" }` at the call site, built without the engine.
+fn compile_error(message: &str) -> TokenStream {
+    let span = Span::call_site();
+    let colon = |spacing| TokenTree::from(Punct::new(':', spacing));
+    TokenStream::from_iter([
+        colon(Spacing::Joint),
+        colon(Spacing::Alone),
+        Ident::new("core", span).into(),
+        colon(Spacing::Joint),
+        colon(Spacing::Alone),
+        Ident::new("compile_error", span).into(),
+        Punct::new('!', Spacing::Alone).into(),
+        Group::new(Delimiter::Brace, TokenStream::from(TokenTree::from(Literal::string(message)))).into(),
+    ])
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    #[test]
+    fn literal_check_accepts_what_the_compiler_prints() {
+        for text in [
+            "0", "-3", "1_000u64", "0x1F", "0b1010_i8", "1.0f32", "1.", "-1.5e-3", "2E+10", "'a'", "'é'",
+            "'\\''", "'\\u{1F600}'", "'\\\\'", "b'\\x7f'", "\"\"", "\"a\\\"b\"", "\"\\\\\"", "\"x\"suffix",
+            "b\"bytes\"", "c\"c str\"", "r\"raw\"", "r#\"a \"quote\" b\"#", "br##\"x\"#y\"##", "cr\"x\"",
+        ] {
+            assert!(is_well_formed_literal(text), "{text} should pass");
+        }
+    }
+
+    #[test]
+    fn literal_check_rejects_what_would_stop_the_lexer() {
+        for text in [
+            "", "-", "- 3", "\"unterminated", "\"ends in escape\\\"", "'", "''", "'ab'", "'\\'", "c'x'",
+            "r\"open", "r#\"x\"", "r#\"x\"##", "x\"prefix\"", "\"a\" \"b\"", "\"a\"-", "-\"a\"", "1 2", "ident",
+        ] {
+            assert!(!is_well_formed_literal(text), "{text:?} should fail");
+        }
+    }
+
+    #[test]
+    fn identifier_check() {
+        for text in ["a", "_", "_a1", "Self", "fn"] {
+            assert!(is_ascii_ident(text), "{text}");
+        }
+        for text in ["", "1a", "a-b", "a b", "é", "r#a"] {
+            assert!(!is_ascii_ident(text), "{text:?}");
+        }
+
+        let mut seen = IdentChars::default();
+        seen.record("état");
+        seen.record("r#naïve");
+        for text in ["état", "étatBits", "EVariantétat", "naïve", "_ï"] {
+            assert!(seen.allows(text), "{text}");
+        }
+        // `ï` was only seen inside an identifier, so it may not start one; `ü` was never seen.
+        for text in ["ïa", "über", "étüt", "1é", ""] {
+            assert!(!seen.allows(text), "{text:?}");
+        }
+    }
+}
