@@ -9,6 +9,7 @@
 
 #include "front/registry.h"
 #include "tokens/lexer.h"
+#include "tokens/literal.h"
 #include "tokens/print.h"
 
 using namespace memcraft;
@@ -30,19 +31,26 @@ struct Source {
   std::string text;
   std::vector<std::uint32_t> positions;  // byte offset of span id i + 1
 
+  std::vector<std::size_t> line_starts;  // byte offset of each line
+
+  void index_lines() {
+    line_starts.push_back(0);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n') line_starts.push_back(i + 1);
+  }
+
   std::string where(SpanId span, SpanId call_site) const {
     if (span == kCallSite) span = call_site;
     std::size_t offset = span >= 1 && span - 1 < positions.size() ? positions[span - 1] : 0;
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-        ++col;
-      }
+    std::size_t lo = 0, hi = line_starts.size();
+    while (hi - lo > 1) {
+      std::size_t mid = (lo + hi) / 2;
+      (line_starts[mid] <= offset ? lo : hi) = mid;
     }
-    return std::string(path) + ":" + std::to_string(line) + ":" + std::to_string(col);
+    std::size_t col = 1;
+    for (std::size_t i = line_starts[lo]; i < offset && i < text.size(); ++i)
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++col;
+    return std::string(path) + ":" + std::to_string(lo + 1) + ":" + std::to_string(col);
   }
 };
 
@@ -128,7 +136,8 @@ bool as_compile_error(const TokenStream& s, std::string& message, SpanId& span) 
   if (s.size() != 8 || !s[5].is_ident("compile_error") || !s[7].is_group(Delimiter::Brace) ||
       s[7].stream.size() != 1)
     return false;
-  message = s[7].stream[0].text;
+  auto lit = parse_string_literal(s[7].stream[0].text);
+  message = lit ? lit->value : s[7].stream[0].text;
   span = s[0].span;
   return true;
 }
@@ -140,11 +149,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: memcraft-expand FILE.rs [DERIVE...]\n");
     return 2;
   }
-  Source src{argv[1], {}, {}};
+  Source src{argv[1], {}, {}, {}};
   if (!read_file(argv[1], src.text)) {
     std::fprintf(stderr, "memcraft-expand: cannot read %s\n", argv[1]);
     return 2;
   }
+  src.index_lines();
   LexOptions options;
   options.number_spans = true;
   options.positions = &src.positions;

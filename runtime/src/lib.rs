@@ -132,7 +132,29 @@ pub use transparent::TransparentWrapper;
 pub use zeroable::Zeroable;
 
 #[cfg(feature = "derive")]
-pub use memcraft_derive::{
-    AnyBitPattern, ByteEq, ByteHash, CheckedBitPattern, Contiguous, NoUninit, Pod,
-    TransparentWrapper, Zeroable,
-};
+#[doc = include_str!("../docs/pod.md")]
+pub use memcraft_derive::Pod;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/any_bit_pattern.md")]
+pub use memcraft_derive::AnyBitPattern;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/zeroable.md")]
+pub use memcraft_derive::Zeroable;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/no_uninit.md")]
+pub use memcraft_derive::NoUninit;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/checked_bit_pattern.md")]
+pub use memcraft_derive::CheckedBitPattern;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/transparent_wrapper.md")]
+pub use memcraft_derive::TransparentWrapper;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/contiguous.md")]
+pub use memcraft_derive::Contiguous;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/byte_eq.md")]
+pub use memcraft_derive::ByteEq;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/byte_hash.md")]
+pub use memcraft_derive::ByteHash;

@@ -15,4 +15,60 @@ void add_trait_marker(Generics& generics, const TokenStream& trait_path) {
   }
 }
 
+Result<std::optional<std::vector<TokenStream>>> read_explicit_bounds(const DeriveItem& item,
+                                                                     const char* attr_name) {
+  MC_TRY(std::vector<std::vector<TokenStream>> lists,
+         find_and_parse_helper_attributes<std::vector<TokenStream>>(
+             item.attrs, attr_name, "bound", &parse_where_predicates, "Type: Trait",
+             "invalid where predicate"));
+  if (lists.empty()) return std::optional<std::vector<TokenStream>>{};
+  std::vector<TokenStream> all;
+  for (std::vector<TokenStream>& list : lists)
+    for (TokenStream& predicate : list) all.push_back(std::move(predicate));
+  return std::optional<std::vector<TokenStream>>{std::move(all)};
+}
+
+Status add_explicit_bounds(DeriveItem& item, std::vector<TokenStream> predicates,
+                           const std::optional<Fields>& perfect_fields, const TokenStream& trait_path) {
+  const Fields* fields = perfect_fields ? &*perfect_fields : nullptr;
+  if (!fields) {
+    if (item.kind == ItemKind::Enum)
+      return SpannedError::over(trait_path, "perfect derive is not supported for enums");
+    if (item.kind == ItemKind::Union)
+      return SpannedError::over(trait_path, "perfect derive is not supported for unions");
+    fields = &item.fields;
+  }
+  // Copied first: `fields` may be the item's own, and the where clause grows below.
+  std::vector<TokenStream> field_bounds;
+  for (const Field& field : fields->fields)
+    field_bounds.push_back(quote("#ty: #trait", {{"ty", field.ty}, {"trait", trait_path}}));
+  if (!item.generics.where_clause) item.generics.where_clause = WhereClause{};
+  for (TokenStream& predicate : predicates) add_where_predicate(item.generics, std::move(predicate));
+  for (TokenStream& bound : field_bounds) add_where_predicate(item.generics, std::move(bound));
+  return ok_status();
+}
+
+TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& forms,
+                                   MarkerOutput&& output) {
+  TokenStream name{item.name};
+  TokenStream out = std::move(output.asserts);
+  extend(out, std::move(output.parts.items));
+  quote_into(out, "unsafe impl #impl_generics #trait_path for #name #ty_generics #where_clause { #body }",
+             {{"impl_generics", forms.impl_generics},
+              {"trait_path", output.trait_path},
+              {"name", name},
+              {"ty_generics", forms.ty_generics},
+              {"where_clause", output.main_where_clause},
+              {"body", output.parts.body}});
+  if (output.implied_trait) {
+    quote_into(out, "unsafe impl #impl_generics #implied for #name #ty_generics #where_clause {}",
+               {{"impl_generics", forms.impl_generics},
+                {"implied", *output.implied_trait},
+                {"name", name},
+                {"ty_generics", forms.ty_generics},
+                {"where_clause", forms.where_clause}});
+  }
+  return out;
+}
+
 }  // namespace memcraft

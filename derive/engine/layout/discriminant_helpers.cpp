@@ -19,7 +19,7 @@ const char kNoTag[] =
 TokenStream tag_from_size_of(const TokenTree& measured, const TokenStream& crate_path) {
   TokenStream name{measured};
   return quote(
-      "<[::core::primitive::u8; ::core::mem::size_of::<#name>()] as "
+      "<[::core::primitive::u8; ::core::mem::size_of::< #name >()] as "
       "#crate::derive::EnumTagIntegerBytes>::Integer",
       {{"name", name}, {"crate", crate_path}});
 }

@@ -1,6 +1,8 @@
 #include "layout/padding.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "layout/discriminant_helpers.h"
 #include "layout/shape.h"
@@ -18,7 +20,7 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
   parts.reserve(fields.fields.size() + 1);
   if (item.kind == ItemKind::Enum)
     parts.push_back({suffixed_ident(item.name, "Discriminant", item.name.span)});
-  for (const TokenStream* ty : get_field_types(fields)) parts.push_back(*ty);
+  for (const TokenStream* ty : get_field_types(fields)) parts.push_back(standalone(*ty));
 
   TokenStream size_sum;
   if (parts.empty()) {
@@ -27,14 +29,14 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
     TokenStream first = std::move(parts.front());
     std::vector<TokenStream> rest(std::make_move_iterator(parts.begin() + 1),
                                   std::make_move_iterator(parts.end()));
-    size_sum = quote("::core::mem::size_of::<#first>() #( + ::core::mem::size_of::<#rest>() )*",
+    size_sum = quote("::core::mem::size_of::< #first >() #( + ::core::mem::size_of::< #rest >() )*",
                      {{"first", first}, {"rest", rest}});
   }
   TokenTree message =
       string_token(std::string("derive(") + for_trait + ") was applied to a type with padding");
   TokenStream name{item.name};
   return quote(
-      "const _: () = { assert!(::core::mem::size_of::<#name>() == (#size_sum), #message,); };",
+      "const _: () = { assert!(::core::mem::size_of::< #name >() == (#size_sum), #message,); };",
       {{"name", name}, {"size_sum", size_sum}, {"message", message}});
 }
 

@@ -52,6 +52,11 @@ TEST(NoPadding, MessageSpansAndErrors) {
   ASSERT_TRUE(tag) << to_string(*out);
   EXPECT_EQ(p.token(tag->span), "E");
 
+  ParsedItem q("struct S(Vec<u8>, <T as Tr>::A,);");
+  auto fused = generate_assert_no_padding(q.item, nullptr, "Pod");
+  ASSERT_TRUE(fused.ok());
+  EXPECT_EQ(testing::fused_across_origins(*fused), "");
+
   EXPECT_EQ(p.describe(generate_assert_no_padding(p.item, nullptr, "NoUninit").error()),
             "deriving this trait is not supported for enums @ <call site>");
 }

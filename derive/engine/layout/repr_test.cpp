@@ -104,7 +104,7 @@ TEST(Repr, Errors) {
       // The attribute parser's own errors, at the offending token.
       {"#[repr(1)]", "expected identifier @ 1"},
       {"#[repr(C, crate)]", "expected identifier @ crate"},
-      {"#[repr(C(1))]", "expected identifier @ ("},
+      {"#[repr(C(1))]", "expected identifier @ (#2"},
       {"#[repr(align)]", eoi + "expected parentheses @ )"},
       {"#[repr(align = 4)]", "expected parentheses @ ="},
       {"#[repr(align())]", eoi + "expected integer literal @ )"},

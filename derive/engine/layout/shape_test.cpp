@@ -124,6 +124,12 @@ TEST(Shape, FieldsAreTrait) {
   std::vector<std::string> sourced;
   collect_sourced(*out, e, sourced);
   EXPECT_EQ(sourced, (std::vector<std::string>{"u8", "Vec", "<", "u16", ">"}));
+
+  // A type's own `<` and `>` never fuse with the generated `::<` and `>` around it.
+  ParsedItem q("struct S { a: Vec<u8>, b: <T as Tr>::A, c: Option<Box<u8>>, }");
+  auto fused = generate_fields_are_trait(q.item, nullptr, pod_path());
+  ASSERT_TRUE(fused.ok());
+  EXPECT_EQ(testing::fused_across_origins(*fused), "");
 }
 
 }  // namespace

@@ -63,6 +63,22 @@ inline const TokenTree* find_ident(const TokenStream& stream, const char* name) 
   return nullptr;
 }
 
+// The first joint punct followed by a punct of the other origin (source vs generated), which the
+// compiler would fuse into one token spanning both; "" when there is none.
+inline std::string fused_across_origins(const TokenStream& stream) {
+  for (std::size_t i = 0; i + 1 < stream.size(); ++i) {
+    const TokenTree& a = stream[i];
+    const TokenTree& b = stream[i + 1];
+    if (a.is_punct() && a.spacing == Spacing::Joint && b.is_punct() &&
+        (a.span == kCallSite) != (b.span == kCallSite))
+      return std::string(1, a.ch) + std::string(1, b.ch);
+  }
+  for (const TokenTree& t : stream)
+    if (t.is_group())
+      if (std::string found = fused_across_origins(t.stream); !found.empty()) return found;
+  return "";
+}
+
 // The generated texts of the shared assertions, to keep the trait tables readable.
 inline std::string field_check(std::string_view trait, std::string_view ty,
                                std::string_view generics = "", std::string_view where = "") {

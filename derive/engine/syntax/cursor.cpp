@@ -3,15 +3,28 @@
 namespace memcraft {
 
 Cursor::Cursor(const TokenStream& stream, SpanId end_span) : end_span_(end_span) {
-  // Flattened without recursion: invisible groups may nest as deep as the input does.
+  owned_.reserve(stream.size());
+  for (const TokenTree& t : stream) {
+    if (t.is_group(Delimiter::None)) {
+      flatten_invisible_groups(stream);
+      break;
+    }
+    owned_.push_back(Entry{&t, 0, EntryKind::Token, false});
+  }
+  entries_ = owned_.data();
+  end_ = static_cast<std::uint32_t>(owned_.size());
+}
+
+void Cursor::flatten_invisible_groups(const TokenStream& stream) {
+  // Without recursion: invisible groups may nest as deep as the input does.
   struct Frame {
     const TokenStream* stream;
     std::size_t index;
-    std::uint32_t open;         // the Open entry of this frame's group
+    std::uint32_t open;  // the Open entry of this frame's group
     std::uint32_t tokens_at_open;
   };
   constexpr std::uint32_t kNoGroup = ~std::uint32_t{0};
-  owned_.reserve(stream.size() + 1);
+  owned_.clear();
   std::vector<Frame> frames{{&stream, 0, kNoGroup, 0}};
   std::uint32_t tokens = 0;
   while (!frames.empty()) {
@@ -36,8 +49,6 @@ Cursor::Cursor(const TokenStream& stream, SpanId end_span) : end_span_(end_span)
       ++tokens;
     }
   }
-  entries_ = owned_.data();
-  end_ = static_cast<std::uint32_t>(owned_.size());
 }
 
 std::uint32_t Cursor::token_index(std::size_t n) const {
@@ -109,6 +120,7 @@ void Cursor::skip_empty_groups() { pos_ = skip_boundaries(pos_); }
 
 TokenStream Cursor::tokens_between(Mark from, Mark to) const {
   TokenStream out;
+  if (to > from) out.reserve(to - from);
   std::uint32_t i = from;
   while (i < to) {
     const Entry& e = entries_[i];

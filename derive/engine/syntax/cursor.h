@@ -72,6 +72,7 @@ class Cursor {
 
   Cursor(const Entry* entries, std::uint32_t begin, std::uint32_t end, SpanId end_span)
       : entries_(entries), pos_(begin), end_(end), end_span_(end_span) {}
+  void flatten_invisible_groups(const TokenStream& stream);
   // The index of the `n`-th token at or after the current position, or `end_`.
   std::uint32_t token_index(std::size_t n) const;
   // The first index from `i` that is neither a Close nor an empty group.

@@ -17,6 +17,10 @@ bool at_single_colon(const Cursor& c, std::size_t n) {
 }
 
 bool is_reserved_word(const std::string& word) {
+  // Every keyword is 2 to 8 lowercase letters, or `Self`; most names are not, cheaply.
+  if (word.size() < 2 || word.size() > 8) return false;
+  for (std::size_t i = word == "Self" ? 1 : 0; i < word.size(); ++i)
+    if (word[i] < 'a' || word[i] > 'z') return false;
   if (!is_keyword(word)) return false;
   // Keywords only from the 2018 edition on are plain names in 2015 code.
   return word != "async" && word != "await" && word != "dyn" && word != "try" && word != "gen";

@@ -17,9 +17,9 @@ class Expander {
         if (next.is_ident()) {
           if (const QuoteArg* arg = find(next.text)) {
             if (arg->single) {
-              extend(out, *arg->single);
+              splice(out, *arg->single);
             } else if (arg->list && index < arg->list->size()) {
-              extend(out, (*arg->list)[index]);
+              splice(out, (*arg->list)[index]);
             }
             ++i;
             continue;
@@ -49,6 +49,9 @@ class Expander {
         out.push_back(TokenTree::group(t.delimiter, std::move(inner)));
       } else {
         out.push_back(t);
+        // `<#ty` lexes as a joint `<`; it must not fuse with a value that starts with `<`.
+        if (t.is_punct() && i + 1 < tmpl.size() && tmpl[i + 1].is_punct('#'))
+          out.back().spacing = Spacing::Alone;
       }
     }
   }
@@ -76,6 +79,13 @@ class Expander {
       }
       if (t.is_group()) collect(t.stream, count);
     }
+  }
+
+  // A value ends where it ends: its last punct was joint only with what followed it in the
+  // source (`Vec<u8>,`), and must not fuse with the template's next token (`>` into `>>`).
+  static void splice(TokenStream& out, const TokenStream& value) {
+    extend(out, value);
+    if (!value.empty() && out.back().is_punct()) out.back().spacing = Spacing::Alone;
   }
 
   std::initializer_list<QuoteArg> args_;

@@ -34,10 +34,23 @@ TEST(Quote, Repetition) {
   EXPECT_EQ(to_string(quote("(#(#ty),*)", {{"ty", tys}})), "(u8 , Vec < u16 >)");
   // A single value inside a repetition repeats unchanged.
   EXPECT_EQ(to_string(quote("#( f::<#t, #ty>(); )*", {{"t", t}, {"ty", tys}})),
-            "f ::<T , u8 > () ; f ::<T , Vec < u16 > > () ;");
+            "f ::< T , u8 > () ; f ::< T , Vec < u16 > > () ;");
   EXPECT_EQ(to_string(quote("[#( #ty )|*] x", {{"ty", none}})), "[] x");
   // Attributes and unknown names are template text.
   EXPECT_EQ(to_string(quote("#[inline] #unknown", {})), "# [inline] # unknown");
+}
+
+TEST(Quote, InterpolatedValuesNeverFuseWithTheTemplate) {
+  // `Vec<u8>` as the compiler hands it over from `a: Vec<u8>,` ends in a joint `>`.
+  TokenStream ty = tokens("Vec<u8>");
+  ty.back().spacing = Spacing::Joint;
+  TokenStream qualified = tokens("<T as Tr>::A");
+  TokenStream out = quote("f::<#ty>(); g::<#q>();", {{"ty", ty}, {"q", qualified}});
+  // Joint puncts are only those the template or the value wrote together.
+  std::string joints;
+  for (const TokenTree& t : out)
+    if (t.is_punct() && t.spacing == Spacing::Joint) joints += t.ch;
+  EXPECT_EQ(joints, "::::>:");
 }
 
 TEST(Wire, RoundTripsEveryTokenKind) {

@@ -1,0 +1,316 @@
+// `#[derive(CheckedBitPattern)]`: structs, fieldless enums and enums with fields.
+#include <gtest/gtest.h>
+
+#include "layout/test_support.h"
+#include "traits/checked_bit_pattern.h"
+
+namespace memcraft {
+namespace {
+
+using testing::canon;
+using testing::field_check;
+using testing::ParsedItem;
+
+const char kCbp[] = "::memcraft::CheckedBitPattern";
+const char kDoc[] = "#[doc = \" `memcraft`-generated type for internal purposes only.\"]";
+
+// Generated text compared token by token (spacing normalised on both sides).
+std::string expand_text(const char* item) {
+  testing::Expansion e = testing::expand(derive_maybe_pod, item);
+  if (e.is_error) return "<error: " + e.message + ">";
+  return canon(e.text);
+}
+
+bool contains(const std::string& text, const std::string& fragment) {
+  return text.find(canon(fragment)) != std::string::npos;
+}
+
+// One match arm of an enum with fields; `bits` is where the variants' bits live.
+std::string arm(const char* lit, const char* variant, const char* bits) {
+  return std::string(lit) + " => { let payload = unsafe { &" + bits + "." + variant + " }; <EVariant" +
+         variant + " as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(payload) }";
+}
+
+std::string debug_impl(const std::string& name, const std::string& fields) {
+  return "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
+         "impl ::core::fmt::Debug for " + name + " { fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) "
+         "-> ::core::fmt::Result { let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, "
+         "::core::stringify!(" + name + ")); " + fields + " } } };";
+}
+
+std::string debug_field(const std::string& name) {
+  return "::core::fmt::DebugStruct::field(&mut debug_struct, ::core::stringify!(" + name +
+         "), &{ self." + name + " });";
+}
+
+TEST(CheckedBitPattern, StructOutput) {
+  EXPECT_EQ(expand_text("#[repr(C)] struct P { a: u8, b: bool }"),
+            canon(field_check(kCbp, "u8") + field_check(kCbp, "bool") + kDoc +
+                  "#[repr(C)] #[derive(Clone, Copy, ::memcraft::AnyBitPattern)] #[allow(missing_docs)] "
+                  "pub struct PBits { a: <u8 as ::memcraft::CheckedBitPattern>::Bits, "
+                  "b: <bool as ::memcraft::CheckedBitPattern>::Bits, }" +
+                  debug_impl("PBits", debug_field("a") + debug_field("b") +
+                                          "::core::fmt::DebugStruct::finish(&mut debug_struct)") +
+                  "unsafe impl ::memcraft::CheckedBitPattern for P { type Bits = PBits; "
+                  "#[inline] #[allow(clippy::double_comparisons, unused)] "
+                  "fn is_valid_bit_pattern(bits: &PBits) -> bool { "
+                  "<u8 as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.a }) && "
+                  "<bool as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.b }) && true } }"));
+
+  // No fields: an empty named bits struct, nothing asserted, always valid.
+  for (const char* unit : {"#[repr(C)] struct U;", "#[repr(C)] struct U {}", "#[repr(C)] struct U();"}) {
+    EXPECT_EQ(expand_text(unit),
+              canon(std::string(kDoc) +
+                    "#[repr(C)] #[derive(Clone, Copy, ::memcraft::AnyBitPattern)] #[allow(missing_docs)] "
+                    "pub struct UBits { }" +
+                    debug_impl("UBits", "::core::fmt::DebugStruct::finish(&mut debug_struct)") +
+                    "unsafe impl ::memcraft::CheckedBitPattern for U { type Bits = UBits; "
+                    "#[inline] #[allow(clippy::double_comparisons, unused)] "
+                    "fn is_valid_bit_pattern(bits: &UBits) -> bool { true } }"))
+        << unit;
+  }
+}
+
+TEST(CheckedBitPattern, StructVariations) {
+  struct Case { const char* item; std::vector<std::string> fragments; };
+  const Case cases[] = {
+      // Tuple fields are named by position, in the bits type, the check and the Debug output.
+      {"#[repr(C)] struct T(u32, char);",
+       {"pub struct TBits { field0: <u32 as ::memcraft::CheckedBitPattern>::Bits, "
+        "field1: <char as ::memcraft::CheckedBitPattern>::Bits, }",
+        debug_field("field0") + debug_field("field1"),
+        "is_valid_bit_pattern(&{ bits.field0 }) && <char as ::memcraft::CheckedBitPattern>"
+        "::is_valid_bit_pattern(&{ bits.field1 }) && true"}},
+      // The bits type takes the item's whole representation, printed canonically.
+      {"#[repr(packed, C)] struct K { a: u8, b: u32 }",
+       {"#[repr(C, packed(1))] #[derive(Clone, Copy, ::memcraft::AnyBitPattern)]"}},
+      {"#[repr(C)] #[repr(align(8))] struct K { a: u8 }", {"#[repr(C, align(8))] #[derive(Clone, Copy, ::memcraft::AnyBitPattern)]"}},
+      {"#[repr(transparent)] struct W(u32);",
+       {"#[repr(transparent)] #[derive(Clone, Copy, ::memcraft::AnyBitPattern)] #[allow(missing_docs)] "
+        "pub struct WBits { field0: <u32 as ::memcraft::CheckedBitPattern>::Bits, }"}},
+      // Always `pub`, whatever the item's visibility; field visibilities are dropped.
+      {"#[repr(C)] pub(crate) struct V { pub x: u8 }", {"pub struct VBits { x: <u8 as ::memcraft::CheckedBitPattern>::Bits, }"}},
+      // A custom crate path in every position.
+      {"#[memcraft(crate = \"my::m\")] #[repr(C)] struct C { a: u8 }",
+       {field_check("my::m::CheckedBitPattern", "u8"), "#[derive(Clone, Copy, my::m::AnyBitPattern)]",
+        "a: <u8 as my::m::CheckedBitPattern>::Bits,",
+        "unsafe impl my::m::CheckedBitPattern for C", "type Bits = CBits;",
+        "<u8 as my::m::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.a })"}},
+  };
+  for (const Case& c : cases) {
+    std::string text = expand_text(c.item);
+    for (const std::string& f : c.fragments) EXPECT_TRUE(contains(text, f)) << c.item << "\n  lacks " << f << "\n  in " << text;
+  }
+}
+
+TEST(CheckedBitPattern, FieldlessEnums) {
+  struct Case { const char* item; const char* bits; const char* test; };
+  const Case cases[] = {
+      {"#[repr(u8)] enum E { A, B, C }", "u8", "*bits >= 0 && *bits <= 2"},
+      {"#[repr(u8)] enum E { A = 1, B = 4 }", "u8", "matches!(*bits, 1 | 4)"},
+      {"#[repr(i8)] enum E { A = -1, B, C }", "i8", "*bits >= -1 && *bits <= 1"},
+      // Declaration order, not numeric order; a shuffled run is still a run.
+      {"#[repr(u16)] enum E { A = 5, B = 1 }", "u16", "matches!(*bits, 5 | 1)"},
+      {"#[repr(u16)] enum E { A = 2, B = 1, C = 0 }", "u16", "*bits >= 0 && *bits <= 2"},
+      {"#[repr(u32)] enum E { A = 7 }", "u32", "*bits >= 7 && *bits <= 7"},
+      {"#[repr(u8)] enum E {}", "u8", "false"},
+      {"#[repr(C)] enum E { A, B }",
+       "<[::core::primitive::u8; ::core::mem::size_of::<E>()] as ::memcraft::derive::EnumTagIntegerBytes>::Integer",
+       "*bits >= 0 && *bits <= 1"},
+      // The wrapping implicit discriminant puts the values at both ends of i128: no run.
+      {"#[repr(i128)] enum E { A = 170141183460469231731687303715884105727, B }", "i128",
+       "matches!(*bits, 170141183460469231731687303715884105727 | -170141183460469231731687303715884105728)"},
+      {"#[repr(i128)] enum E { A = 170141183460469231731687303715884105726, B }", "i128",
+       "*bits >= 170141183460469231731687303715884105726 && *bits <= 170141183460469231731687303715884105727"},
+      {"#[repr(u128)] enum E { A = -170141183460469231731687303715884105727, B = 170141183460469231731687303715884105727 }",
+       "u128", "matches!(*bits, -170141183460469231731687303715884105727 | 170141183460469231731687303715884105727)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(expand_text(c.item),
+              canon(std::string("unsafe impl ::memcraft::CheckedBitPattern for E { type Bits = ") + c.bits +
+                    "; #[inline] #[allow(clippy::double_comparisons)] "
+                    "fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { " + c.test + " } }"))
+        << c.item;
+  }
+}
+
+TEST(CheckedBitPattern, IntegerLayout) {
+  auto variant_struct = [](const char* name, const char* fields) {
+    return std::string("#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::CheckedBitPattern)] "
+                       "#[repr(C)] struct ") + name + fields + ";";
+  };
+  EXPECT_EQ(expand_text("#[repr(u8)] enum E { A(u32), B { x: bool }, C }"),
+            canon(std::string(kDoc) +
+                  "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] #[repr(C)] "
+                  "#[allow(non_snake_case)] union EBits { __tag: u8, A: EVariantABits, B: EVariantBBits, "
+                  "C: EVariantCBits, }" +
+                  debug_impl("EBits",
+                             "::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", unsafe { &self.__tag }); "
+                             "::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct)") +
+                  variant_struct("EVariantA", "(u8, u32)") + variant_struct("EVariantB", "(u8, bool)") +
+                  variant_struct("EVariantC", "(u8,)") +
+                  "unsafe impl ::memcraft::CheckedBitPattern for E { type Bits = EBits; "
+                  "#[inline] #[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { "
+                  "match unsafe { bits.__tag } { " + arm("0", "A", "bits") + arm("1", "B", "bits") + arm("2", "C", "bits") +
+                  " _ => false, } } }"));
+}
+
+TEST(CheckedBitPattern, CLayout) {
+  const std::string derive_cbp =
+      "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::CheckedBitPattern)] #[repr(C)] ";
+  EXPECT_EQ(expand_text("#[repr(C)] enum E { A(u32), B }"),
+            canon("#[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, B, }" + std::string(kDoc) +
+                  "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] #[repr(C)] "
+                  "struct EBits { tag: <[::core::primitive::u8; ::core::mem::size_of::<EDiscriminant>()] as "
+                  "::memcraft::derive::EnumTagIntegerBytes>::Integer, payload: EVariants, }" +
+                  debug_impl("EBits",
+                             "::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", &self.tag); "
+                             "::core::fmt::DebugStruct::field(&mut debug_struct, \"payload\", &self.payload); "
+                             "::core::fmt::DebugStruct::finish(&mut debug_struct)") +
+                  "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] #[repr(C)] "
+                  "#[allow(non_snake_case)] union EVariants { A: EVariantABits, B: EVariantBBits, }" +
+                  debug_impl("EVariants", "::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct)") +
+                  derive_cbp + "struct EVariantA(u32);" + derive_cbp + "struct EVariantB();" +
+                  "unsafe impl ::memcraft::CheckedBitPattern for E { type Bits = EBits; "
+                  "#[inline] #[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { "
+                  "match bits.tag { " + arm("0", "A", "bits.payload") + arm("1", "B", "bits.payload") + " _ => false, } } }"));
+}
+
+TEST(CheckedBitPattern, TransparentLayout) {
+  EXPECT_EQ(expand_text("#[repr(transparent)] enum E { A(u32) }"),
+            canon(std::string(kDoc) +
+                  "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::CheckedBitPattern)] "
+                  "#[repr(C)] struct EBits(u32);"
+                  "unsafe impl ::memcraft::CheckedBitPattern for E { "
+                  "type Bits = <EBits as ::memcraft::CheckedBitPattern>::Bits; "
+                  "#[inline] #[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { "
+                  "<EBits as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(bits) } }"));
+}
+
+TEST(CheckedBitPattern, EnumWithFieldsVariations) {
+  struct Case { const char* item; std::vector<std::string> has; std::vector<std::string> lacks; };
+  const Case cases[] = {
+      {"#[repr(C, u16)] enum E { A(u8) = 5, B(u8) }",
+       {"#[repr(C)] struct EBits { tag: u16, payload: EVariants, }", arm("5", "A", "bits.payload") + arm("6", "B", "bits.payload")},
+       {"EDiscriminant"}},
+      {"#[repr(i8)] enum E { A(u8) = -1, B(u8) }", {"union EBits { __tag: i8, A: EVariantABits, B: EVariantBBits, }", arm("-1", "A", "bits") + arm("0", "B", "bits"),
+        "struct EVariantA(i8, u8);"}, {}},
+      // Modifiers go on the top-level type only.
+      {"#[repr(u8, align(4))] enum E { A(u16) }",
+       {"#[repr(C, align(4))] #[allow(non_snake_case)] union EBits",
+        "#[repr(C)] struct EVariantA(u8, u16);"}, {}},
+      {"#[repr(C, u16, align(8))] enum E { A(u16) }",
+       {"#[repr(C, align(8))] struct EBits", "#[repr(C)] #[allow(non_snake_case)] union EVariants"}, {}},
+      // Every generated type takes the visibility; no field does.
+      {"#[repr(u8)] pub(crate) enum E { A(pub u8), B { pub x: u16, y: u32 } }",
+       {"pub(crate) union EBits { __tag: u8, A: EVariantABits, B: EVariantBBits, }",
+        "pub(crate) struct EVariantA(u8, u8);", "pub(crate) struct EVariantB(u8, u16, u32);"}, {"pub x"}},
+      {"#[repr(C)] pub enum E { A(u8) }",
+       {"pub struct EBits", "pub union EVariants", "pub struct EVariantA(u8);"}, {}},
+      // Written but empty field lists count as fields.
+      {"#[repr(u8)] enum E { A(), B {} }", {"struct EVariantA(u8,);", "struct EVariantB(u8,);"}, {}},
+      {"#[repr(C)] enum E { A {}, B }",
+       {"enum EDiscriminant { A, B, }", "struct EVariantA();", "struct EVariantB();"}, {}},
+      // The transparent layout never evaluates the discriminant.
+      {"#[repr(transparent)] enum E { A { x: u32 } = FOO }", {"#[repr(C)] struct EBits(u32);"}, {"FOO"}},
+      {"#[memcraft(crate = \"m\")] #[repr(u8)] enum E { A(u8) }",
+       {"#[derive(::core::clone::Clone, ::core::marker::Copy, m::AnyBitPattern)]",
+        "#[derive(::core::clone::Clone, ::core::marker::Copy, m::CheckedBitPattern)]",
+        "<EVariantA as m::CheckedBitPattern>::is_valid_bit_pattern(payload)"}, {"::memcraft"}},
+  };
+  for (const Case& c : cases) {
+    std::string text = expand_text(c.item);
+    for (const std::string& f : c.has) EXPECT_TRUE(contains(text, f)) << c.item << "\n  lacks " << f << "\n  in " << text;
+    for (const std::string& f : c.lacks) EXPECT_FALSE(contains(text, f)) << c.item << "\n  has " << f;
+  }
+}
+
+TEST(CheckedBitPattern, Errors) {
+  const std::string strct =
+      "CheckedBitPattern derive requires the struct to be #[repr(C)] or #[repr(transparent)] @ <call site>";
+  const std::string explicit_repr =
+      "CheckedBitPattern requires an explicit repr annotation because `repr(Rust)` doesn't have a "
+      "specified type layout @ <call site>";
+  const std::string fieldless = "CheckedBitPattern requires the enum to be #[repr(C)] or #[repr(Int)] @ <call site>";
+  const std::string unions = "CheckedBitPattern can only be derived on enums and structs @ <call site>";
+  const std::string generic =
+      "CheckedBitPattern cannot be derived for structs containing generic parameters @ <call site>";
+  const std::string not_int = "Not an integer expression @ <call site>";
+  struct Case { const char* item; std::string want; };
+  const Case cases[] = {
+      {"struct S { a: u8 }", strct},
+      {"#[repr(packed)] struct S { a: u8 }", strct},
+      {"#[repr(align(8))] struct S { a: u8 }", strct},
+      {"#[repr(u8)] struct S { a: u8 }", strct},
+      {"#[repr(C, u8)] struct S { a: u8 }", strct},
+      {"enum E { A(u8) }", explicit_repr},
+      {"#[repr(align(2))] enum E { A, B() }", explicit_repr},
+      {"enum E { A, B }", fieldless},
+      {"#[repr(C, u8)] enum E { A }", fieldless},
+      {"#[repr(transparent)] enum E { A }", fieldless},
+      {"#[repr(C)] union U { a: u8 }", unions},
+      {"#[repr(C)] union U<T: Copy> { a: T }", unions},
+      {"#[repr(C)] struct G<'a> { r: &'a u8 }", generic},
+      {"#[repr(C)] struct N<const M: usize> { a: [u8; M] }", generic},
+      {"#[repr(u8)] enum E<T> { A(T) }", generic},
+      // The representation is checked before the generics, the generics before the discriminants.
+      {"enum E<T> { A(T) }", explicit_repr},
+      {"#[repr(u8)] enum E<T> { A = FOO }", generic},
+      {"#[repr(transparent)] enum E { A(u32), B(u32) }",
+       "enums with more than one variant cannot be transparent @ <call site>"},
+      // Any variant's bad discriminant stops the derive, fields or not.
+      {"#[repr(u8)] enum E { A, B = FOO }", not_int},
+      {"#[repr(u8)] enum E { A(u8), B(u8) = 1 + 1 }", not_int},
+      {"#[repr(C)] enum E { A(u8), B = (2) }", not_int},
+      {"#[repr(C, u8)] enum E { A(u8), B = 'b' }", not_int},
+      {"#[repr(u128)] enum E { A(u8) = 170141183460469231731687303715884105728 }",
+       "number too large to fit in target type @ 170141183460469231731687303715884105728"},
+      {"#[repr(C)] #[repr(u8)] enum E { A }", "conflicting representation hints @ <call site>"},
+      {"#[repr(C, C)] struct S;", "unexpected end of input, duplicate representation hint @ )"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(testing::describe(testing::expand(derive_maybe_pod, c.item)), c.want) << c.item;
+  }
+}
+
+// The source token the first generated token with text `text` points at.
+std::string span_of(const ParsedItem& p, const TokenStream& out, const std::string& text) {
+  std::vector<const TokenStream*> stack{&out};
+  while (!stack.empty()) {
+    const TokenStream* s = stack.back();
+    stack.pop_back();
+    for (const TokenTree& t : *s) {
+      if (t.is_group()) stack.push_back(&t.stream);
+      else if ((t.is_ident() || t.is_literal()) && t.text == text) return p.token(t.span);
+    }
+  }
+  return "<not generated>";
+}
+
+TEST(CheckedBitPattern, GeneratedNamesAndLiteralsCarryTheirSpans) {
+  struct Case { const char* item; std::vector<std::pair<std::string, std::string>> spans; };
+  const Case cases[] = {
+      // A struct's bits type and positional field names: at the item's name.
+      {"#[repr(C)] struct T(u8);", {{"TBits", "T"}, {"field0", "T"}}},
+      // Fieldless enum literals: at the whole item (its first token).
+      {"#[repr(u8)] enum E { A = 3, B = 9 }", {{"3", "#"}, {"9", "#"}}},
+      {"#[repr(u8)] enum E { A, B }", {{"0", "#"}, {"1", "#"}}},
+      // A negative value is one literal token.
+      {"#[repr(i8)] enum E { A = -1, B = 5 }", {{"-1", "#"}}},
+      {"#[repr(i8)] enum E { A(u8) = -2 }", {{"-2", "A"}}},
+      // Enum-level names at the whole item, per-variant struct names and literals at the variant.
+      {"#[repr(u8)] enum E { A(u8), #[doc = \"b\"] B(u16) = 4 }",
+       {{"EBits", "#"}, {"EVariantABits", "#"}, {"EVariantBBits", "#"}, {"EVariantA", "A"},
+        {"EVariantB", "##2"}, {"0", "A"}, {"4", "##2"}}},
+      {"#[repr(C)] enum E { A(u8) }", {{"EBits", "#"}, {"EVariants", "#"}, {"EVariantA", "A"}}},
+      {"#[repr(transparent)] enum E { A(u8) }", {{"EBits", "#"}}},
+  };
+  for (const Case& c : cases) {
+    ParsedItem p(c.item);
+    TokenStream out = derive_maybe_pod(p.src.tokens);
+    for (const auto& [text, want] : c.spans) EXPECT_EQ(span_of(p, out, text), want) << c.item << ": " << text;
+  }
+}
+
+}  // namespace
+}  // namespace memcraft

@@ -1,0 +1,56 @@
+// A field type that lacks the trait is reported at that field's type.
+use core::mem::MaybeUninit;
+use core::num::NonZeroU8;
+use memcraft::{AnyBitPattern, NoUninit, Pod, Zeroable};
+
+#[derive(Clone, Copy, Zeroable, Pod)]
+#[repr(C)]
+pub struct NotPod {
+    a: u8,
+    b: bool, //~ ERROR@8 the trait bound `bool: Pod` is not satisfied
+}
+
+#[derive(Clone, Copy, AnyBitPattern)]
+#[repr(C)]
+pub struct NotAny {
+    flag: bool, //~ ERROR@11 AnyBitPattern` is not satisfied
+}
+
+#[derive(Zeroable)]
+pub struct NotZero {
+    count: NonZeroU8, //~ ERROR@12 Zeroable` is not satisfied
+}
+
+#[derive(Clone, Copy, NoUninit)]
+#[repr(C)]
+pub struct NotInit {
+    byte: MaybeUninit<u8>, //~ ERROR@11 NoUninit` is not satisfied
+}
+
+// Only the zero variant's fields need to be zeroable.
+#[derive(Zeroable)]
+#[repr(u8)]
+pub enum ZeroVariant {
+    Empty(u8),
+    Full(NonZeroU8),
+}
+
+#[derive(Zeroable)]
+#[repr(u8)]
+pub enum WrongVariant {
+    Full(NonZeroU8), //~ ERROR@10 Zeroable` is not satisfied
+    Empty(u8),
+}
+
+// A field type written by a macro is still reported where it is written.
+macro_rules! with_field {
+    ($(#[$m:meta])* struct $name:ident($t:ty);) => {
+        $(#[$m])* pub struct $name(pub $t);
+    };
+}
+
+with_field! {
+    #[derive(Clone, Copy, NoUninit)]
+    #[repr(transparent)]
+    struct FromMacro(*const u8); //~ ERROR@22 NoUninit` is not satisfied
+}
