@@ -88,7 +88,8 @@ fn main() {
         Ok(h) => println!("CheckedBitPattern:  unexpectedly valid {:?}", h),
         Err(e) => println!("CheckedBitPattern:  {:02x?} is refused: {}", bad, e),
     }
-    println!("NoUninit:           PacketKind::Bye goes out as the byte {:?}", memcraft::bytes_of(&PacketKind::Bye));
+    let kinds = [PacketKind::Hello, PacketKind::Data, PacketKind::Bye];
+    println!("NoUninit:           packet kinds {:?} go out as the bytes {:?}", kinds, memcraft::cast_slice::<PacketKind, u8>(&kinds));
 
     let sample: RawSample = memcraft::read_from_bytes(&[3, 0, 0xff, 0xff]);
     println!("AnyBitPattern:      any 4 bytes are a sample: channel {} value {}", sample.channel, sample.value);
@@ -97,8 +98,10 @@ fn main() {
     let in_meters: &[Meters] = Meters::wrap_slice(&distances);
     println!("TransparentWrapper: {:?} viewed as {:?}, no copy", distances, in_meters);
 
+    let program = [Opcode::Push, Opcode::Push, Opcode::Add, Opcode::Pop, Opcode::Jump];
+    let encoded: Vec<u8> = program.iter().map(|op| op.into_integer()).collect();
     let decoded: Vec<Option<Opcode>> = [0x10u8, 0x13, 0x14].iter().map(|&b| Opcode::from_integer(b)).collect();
-    println!("Contiguous:         bytes 0x10, 0x13, 0x14 decode to {:?}", decoded);
+    println!("Contiguous:         {:?} encodes as {:02x?}; 0x10, 0x13, 0x14 decode to {:?}", program, encoded, decoded);
 
     let keys: HashSet<CacheKey> = [CacheKey { table: 1, row: 7 }, CacheKey { table: 1, row: 7 }, CacheKey { table: 2, row: 7 }]
         .into_iter()

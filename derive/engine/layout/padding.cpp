@@ -20,7 +20,7 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
   parts.reserve(fields.fields.size() + 1);
   if (item.kind == ItemKind::Enum)
     parts.push_back({suffixed_ident(item.name, "Discriminant", item.name.span)});
-  for (const TokenStream* ty : get_field_types(fields)) parts.push_back(standalone(*ty));
+  for (const TokenStream* ty : get_field_types(fields)) parts.push_back(*ty);
 
   TokenStream size_sum;
   if (parts.empty()) {

@@ -48,22 +48,18 @@ std::vector<const TokenStream*> get_field_types(const Fields& fields) {
   return types;
 }
 
-TokenStream standalone(TokenStream tokens) {
-  if (!tokens.empty() && tokens.back().is_punct()) tokens.back().spacing = Spacing::Alone;
-  return tokens;
-}
-
 Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Variant* variant,
                                               TokenStream trait_path) {
   MC_TRY(Fields fields, get_fields(item, variant));
   // The field types keep their source spans, so an unsatisfied bound is reported at the field.
   std::vector<TokenStream> field_types;
   field_types.reserve(fields.fields.size());
-  for (Field& f : fields.fields) field_types.push_back(standalone(std::move(f.ty)));
+  for (Field& f : fields.fields) field_types.push_back(std::move(f.ty));
   TokenStream generics = impl_generics(item.generics);
   TokenStream where = where_clause(item.generics.where_clause);
   return quote(
-      "#( const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] "
+      "#( const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
+      "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] "
       "fn check #impl_generics () #where_clause { fn assert_impl<T: #trait_path>() {} "
       "assert_impl::< #field_ty >(); } }; )*",
       {{"impl_generics", generics},

@@ -21,11 +21,6 @@ bool enum_has_fields(const std::vector<Variant>& variants);
 // The fields' types in declaration order.
 std::vector<const TokenStream*> get_field_types(const Fields& fields);
 
-// `tokens` ready to be interpolated before generated punctuation: a trailing joint punct (the
-// `>` of `Vec<u8>` written before a comma) becomes alone, so the compiler does not fuse it with
-// the next token into `>>` and lose the type's span.
-TokenStream standalone(TokenStream tokens);
-
 // One `const _: fn() = || { ... assert_impl::<#field_ty>(); };` per field of `get_fields(item,
 // variant)`, re-declaring the item's generics (with the driver's predicates) on `check`.
 Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Variant* variant,

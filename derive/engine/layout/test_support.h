@@ -82,7 +82,7 @@ inline std::string fused_across_origins(const TokenStream& stream) {
 // The generated texts of the shared assertions, to keep the trait tables readable.
 inline std::string field_check(std::string_view trait, std::string_view ty,
                                std::string_view generics = "", std::string_view where = "") {
-  return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] fn check" +
+  return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check" +
          std::string(generics) + "() " + std::string(where) + " { fn assert_impl<T: " +
          std::string(trait) + ">() {} assert_impl::<" + std::string(ty) + ">(); } };";
 }

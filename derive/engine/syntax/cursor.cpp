@@ -3,16 +3,34 @@
 namespace memcraft {
 
 Cursor::Cursor(const TokenStream& stream, SpanId end_span) : end_span_(end_span) {
-  owned_.reserve(stream.size());
-  for (const TokenTree& t : stream) {
-    if (t.is_group(Delimiter::None)) {
-      flatten_invisible_groups(stream);
-      break;
-    }
-    owned_.push_back(Entry{&t, 0, EntryKind::Token, false});
+  bool flat = true;
+  for (const TokenTree& t : stream) flat = flat && !t.is_group(Delimiter::None);
+  if (flat && stream.size() <= kInline) {
+    for (std::size_t i = 0; i < stream.size(); ++i) inline_[i] = Entry{&stream[i]};
+    entries_ = inline_;
+    end_ = static_cast<std::uint32_t>(stream.size());
+    return;
+  }
+  if (flat) {
+    owned_.reserve(stream.size());
+    for (const TokenTree& t : stream) owned_.push_back(Entry{&t});
+  } else {
+    flatten_invisible_groups(stream);
   }
   entries_ = owned_.data();
   end_ = static_cast<std::uint32_t>(owned_.size());
+}
+
+Cursor::Cursor(Cursor&& other) noexcept
+    : owned_(std::move(other.owned_)),
+      entries_(other.entries_),
+      pos_(other.pos_),
+      end_(other.end_),
+      end_span_(other.end_span_) {
+  if (other.entries_ == other.inline_) {
+    for (std::uint32_t i = 0; i < end_; ++i) inline_[i] = other.inline_[i];
+    entries_ = inline_;
+  }
 }
 
 void Cursor::flatten_invisible_groups(const TokenStream& stream) {
@@ -70,9 +88,8 @@ bool Cursor::peek_punct(char c, std::size_t n) const {
   return t && t->is_punct(c);
 }
 
-bool Cursor::peek_ident(const char* text, std::size_t n) const {
-  const TokenTree* t = peek(n);
-  return t && t->is_ident(text);
+bool Cursor::peek_ident(std::string_view text, std::size_t n) const {
+  return is_word(peek(n), text);
 }
 
 bool Cursor::peek_joint(char a, char b, std::size_t n) const {

@@ -10,11 +10,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "tokens/token.h"
 
 namespace memcraft {
+
+// The identifier `word` (compared by length first: the grammar asks this a lot).
+inline bool is_word(const TokenTree* t, std::string_view word) {
+  return t && t->kind == TokenKind::Ident && std::string_view(t->text) == word;
+}
 
 class Cursor {
  public:
@@ -26,8 +32,8 @@ class Cursor {
   // Reads the contents of a delimited group.
   explicit Cursor(const TokenTree& group) : Cursor(group.stream, group.close) {}
 
-  Cursor(Cursor&&) = default;
-  Cursor& operator=(Cursor&&) = default;
+  Cursor(Cursor&& other) noexcept;
+  Cursor& operator=(Cursor&&) = delete;
   Cursor(const Cursor&) = delete;
   Cursor& operator=(const Cursor&) = delete;
 
@@ -35,7 +41,7 @@ class Cursor {
   const TokenTree* peek(std::size_t n = 0) const;
   bool at_end() const { return peek() == nullptr; }
   bool peek_punct(char c, std::size_t n = 0) const;
-  bool peek_ident(const char* text, std::size_t n = 0) const;
+  bool peek_ident(std::string_view text, std::size_t n = 0) const;
   // Two puncts written together (`::`, `->`): `a` joint, then `b`.
   bool peek_joint(char a, char b, std::size_t n = 0) const;
   SpanId end_span() const { return end_span_; }
@@ -64,7 +70,7 @@ class Cursor {
  private:
   enum class EntryKind : std::uint8_t { Token, Open, Close };
   struct Entry {
-    const TokenTree* tree;
+    const TokenTree* tree = nullptr;
     std::uint32_t close = 0;  // Open: the index of the matching Close
     EntryKind kind = EntryKind::Token;
     bool empty = false;       // Open: no token inside
@@ -78,8 +84,11 @@ class Cursor {
   // The first index from `i` that is neither a Close nor an empty group.
   std::uint32_t skip_boundaries(std::uint32_t i) const;
 
-  std::vector<Entry> owned_;        // empty for a cursor inside an invisible group
-  const Entry* entries_ = nullptr;  // owned_'s, or the enclosing cursor's
+  // Most groups are short and hold no invisible group: their entries live inline.
+  static constexpr std::size_t kInline = 16;
+  Entry inline_[kInline];
+  std::vector<Entry> owned_;
+  const Entry* entries_ = nullptr;  // inline_, owned_'s, or the enclosing cursor's
   std::uint32_t pos_ = 0;
   std::uint32_t end_ = 0;
   SpanId end_span_ = kCallSite;

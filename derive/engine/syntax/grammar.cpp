@@ -12,6 +12,11 @@ bool at_lifetime(const Cursor& c, std::size_t n) {
 
 bool at_path_separator(const Cursor& c, std::size_t n) { return c.peek_joint(':', ':', n); }
 
+bool at_group(const Cursor& c, Delimiter d, std::size_t n) {
+  const TokenTree* t = c.peek(n);
+  return t && t->is_group(d);
+}
+
 bool at_single_colon(const Cursor& c, std::size_t n) {
   return c.peek_punct(':', n) && !at_path_separator(c, n);
 }
@@ -19,7 +24,7 @@ bool at_single_colon(const Cursor& c, std::size_t n) {
 bool is_reserved_word(const std::string& word) {
   // Every keyword is 2 to 8 lowercase letters, or `Self`; most names are not, cheaply.
   if (word.size() < 2 || word.size() > 8) return false;
-  for (std::size_t i = word == "Self" ? 1 : 0; i < word.size(); ++i)
+  for (std::size_t i = word[0] == 'S' ? 1 : 0; i < word.size(); ++i)
     if (word[i] < 'a' || word[i] > 'z') return false;
   if (!is_keyword(word)) return false;
   // Keywords only from the 2018 edition on are plain names in 2015 code.

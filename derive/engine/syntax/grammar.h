@@ -3,7 +3,7 @@
 // The compiler has parsed the item already, so the grammar's job is to find where each piece
 // ends (a type, a bound list, a discriminant expression) and to keep its tokens; it checks as
 // much as it must to do that exactly, and answers any other token sequence with an error.
-// Recursion goes through type() and bounds(), which count their depth.
+// Recursion goes through type(), bounds() and bound(), which count their depth.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +32,9 @@ class Grammar {
   Status visibility(Cursor& c, TokenStream& out);
 
   // Types, paths, bounds and generics (grammar_types.cpp).
-  Status type(Cursor& c, bool allow_plus = true) { return type_with_shape(c, allow_plus, nullptr); }
+  Status type(Cursor& c, bool allow_plus = true) {
+    return type_with_shape(c, allow_plus, nullptr);
+  }
   Status path(Cursor& c, PathStyle style) { return path_with_shape(c, style, nullptr); }
   // `+`-separated bounds, possibly none, possibly with a trailing `+`.
   Status bounds(Cursor& c);
@@ -90,6 +92,7 @@ class Grammar {
 // Shared by the grammar's files.
 bool at_lifetime(const Cursor& c, std::size_t n = 0);
 bool at_path_separator(const Cursor& c, std::size_t n = 0);
+bool at_group(const Cursor& c, Delimiter d, std::size_t n = 0);
 // A `:` that is not the start of `::`.
 bool at_single_colon(const Cursor& c, std::size_t n = 0);
 // A keyword in every edition, so never a name.

@@ -12,12 +12,12 @@ namespace memcraft {
 namespace {
 
 // Words after which an operand is due.
-bool is_prefix_word(const std::string& word) {
-  static constexpr const char* kWords[] = {
+bool is_prefix_word(std::string_view word) {
+  static constexpr std::string_view kWords[] = {
       "if",   "else",  "match", "while",  "for",    "in",     "return", "break", "continue",
       "let",  "move",  "async", "unsafe", "loop",   "const",  "static", "mut",   "yield",
       "box",  "become"};
-  for (const char* w : kWords)
+  for (std::string_view w : kWords)
     if (word == w) return true;
   return false;
 }
@@ -45,10 +45,6 @@ bool at_pattern_end(const Cursor& c) {
   return c.at_end() || c.peek_punct(',') || c.peek_punct('|') || at_single_colon(c);
 }
 
-bool at_group(const Cursor& c, Delimiter d, std::size_t n) {
-  const TokenTree* t = c.peek(n);
-  return t && t->is_group(d);
-}
 
 }  // namespace
 
@@ -86,17 +82,17 @@ Status Grammar::expression(Cursor& c) {
 
 Status Grammar::operand_word(Cursor& c, bool& operand, bool& after_let) {
   const TokenTree& t = *c.peek();
-  if (!operand && t.is_ident("as")) {  // `x as Foo<A, B>`
+  if (!operand && is_word(&t, "as")) {  // `x as Foo<A, B>`
     c.next();
     return type(c, false);
   }
-  if (t.is_ident("for") && c.peek_punct('<', 1)) {  // a closure binder
+  if (is_word(&t, "for") && c.peek_punct('<', 1)) {  // a closure binder
     MC_CHECK(for_binder(c));
     operand = true;
     return ok_status();
   }
   operand = is_prefix_word(t.text);
-  after_let = t.is_ident("let");
+  after_let = is_word(&t, "let");
   c.next();
   return ok_status();
 }

@@ -21,8 +21,8 @@ class DepthGuard {
 bool accepts_segment(const TokenTree* t, PathStyle style) {
   if (!t || !t->is_ident()) return false;
   if (style == PathStyle::Attribute) return true;
-  const std::string& w = t->text;
-  return !is_reserved_word(w) || w == "self" || w == "Self" || w == "super" || w == "crate";
+  return !is_reserved_word(t->text) || is_word(t, "self") || is_word(t, "Self") ||
+         is_word(t, "super") || is_word(t, "crate");
 }
 
 bool can_start_bound(const Cursor& c, std::size_t n) {
@@ -30,8 +30,8 @@ bool can_start_bound(const Cursor& c, std::size_t n) {
   if (!t) return false;
   switch (t->kind) {
     case TokenKind::Ident:
-      return accepts_segment(t, PathStyle::Type) || t->is_ident("for") || t->is_ident("const") ||
-             t->is_ident("use");
+      return accepts_segment(t, PathStyle::Type) || is_word(t, "for") || is_word(t, "const") ||
+             is_word(t, "use");
     case TokenKind::Punct:
       return t->ch == '?' || t->ch == '~' || t->ch == '!' || at_lifetime(c, n) ||
              at_path_separator(c, n);
@@ -50,10 +50,6 @@ bool at_fn_pointer(const Cursor& c) {
 
 bool at_variadic(const Cursor& c) { return c.peek_joint('.', '.') && c.peek_joint('.', '.', 1); }
 
-bool at_group(const Cursor& c, Delimiter d, std::size_t n = 0) {
-  const TokenTree* t = c.peek(n);
-  return t && t->is_group(d);
-}
 
 }  // namespace
 
@@ -95,7 +91,8 @@ Status Grammar::type_with_shape(Cursor& c, bool allow_plus, bool* simple) {
           return type(c, false);
         case '*':
           c.next();
-          if (!c.peek_ident("const") && !c.peek_ident("mut")) return expected(c, "`const` or `mut`");
+          if (!c.peek_ident("const") && !c.peek_ident("mut"))
+            return expected(c, "`const` or `mut`");
           c.next();
           return type(c, false);
         case '<':
@@ -107,12 +104,12 @@ Status Grammar::type_with_shape(Cursor& c, bool allow_plus, bool* simple) {
           return expected(c, "type");
       }
     case TokenKind::Ident:
-      if (t->is_ident("_")) {
+      if (is_word(t, "_")) {
         c.next();
         return ok_status();
       }
       if (at_fn_pointer(c)) return fn_pointer(c);
-      if (t->is_ident("for") && c.peek_punct('<', 1)) {
+      if (is_word(t, "for") && c.peek_punct('<', 1)) {
         MC_CHECK(for_binder(c));
         if (at_fn_pointer(c)) return fn_pointer(c);
         // A higher-ranked trait object: `for<'a> Tr<'a> + Send`.
@@ -123,12 +120,12 @@ Status Grammar::type_with_shape(Cursor& c, bool allow_plus, bool* simple) {
         }
         return ok_status();
       }
-      if (t->is_ident("impl")) {
+      if (is_word(t, "impl")) {
         c.next();
         return trait_object(c, allow_plus);
       }
       // In 2015 code `dyn` may still be a path (`dyn::Tr`).
-      if (t->is_ident("dyn") && !at_path_separator(c, 1) && can_start_bound(c, 1)) {
+      if (is_word(t, "dyn") && !at_path_separator(c, 1) && can_start_bound(c, 1)) {
         c.next();
         return trait_object(c, allow_plus);
       }
@@ -201,9 +198,18 @@ Status Grammar::fn_pointer(Cursor& c) {
   Cursor params(c.next());
   while (!params.at_end()) {
     MC_CHECK(attributes(params, nullptr));
-    if (at_name(params) && at_single_colon(params, 1)) {  // `x: u8`, `_: u8`
-      params.next();
-      params.next();
+    // A name: `x: u8`, `_: u8`, or a pattern the compiler rejects only after expansion
+    // (`mut x: u8`, `&x: &u8`).
+    std::size_t name = 0;
+    if (params.peek_punct('&')) {
+      name = params.peek_joint('&', '&') ? 2 : 1;
+    } else if (params.peek_ident("mut")) {
+      name = 1;
+    }
+    const TokenTree* word = params.peek(name);
+    if (word && word->is_ident() && !is_reserved_word(word->text) &&
+        at_single_colon(params, name + 1)) {
+      for (std::size_t i = 0; i < name + 2; ++i) params.next();
     }
     if (at_variadic(params)) {
       params.next();
@@ -306,8 +312,8 @@ Status Grammar::generic_arg(Cursor& c, bool allow_binding) {
   const TokenTree* t = c.peek();
   if (!t) return expected(c, "generic argument");
   // Const arguments: `3`, `-1`, `{ N + 1 }`, `true`.
-  if (t->is_literal() || t->is_group(Delimiter::Brace) || t->is_ident("true") ||
-      t->is_ident("false")) {
+  if (t->is_literal() || t->is_group(Delimiter::Brace) || is_word(t, "true") ||
+      is_word(t, "false")) {
     c.next();
     return ok_status();
   }

@@ -9,7 +9,8 @@ bool Attribute::is(const char* name) const {
   const std::string& word = path[0].text;
   // `r#repr` names the same attribute as `repr`.
   const std::size_t skip = word.compare(0, 2, "r#") == 0 ? 2 : 0;
-  return word.size() - skip == std::strlen(name) && word.compare(skip, std::string::npos, name) == 0;
+  return word.size() - skip == std::strlen(name) &&
+         word.compare(skip, std::string::npos, name) == 0;
 }
 
 }  // namespace memcraft

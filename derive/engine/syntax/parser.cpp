@@ -30,10 +30,6 @@ Status check_nesting(const TokenStream& tokens) {
   return ok_status();
 }
 
-bool at_group(const Cursor& c, Delimiter d) {
-  const TokenTree* t = c.peek();
-  return t && t->is_group(d);
-}
 
 // `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in path)`; otherwise the group after `pub` is
 // a tuple field's type: `pub (u8, u16)`.
@@ -41,8 +37,8 @@ bool is_restriction(const TokenTree& group) {
   Cursor inner(group);
   const TokenTree* first = inner.peek();
   if (!first) return false;
-  if (first->is_ident("in")) return true;
-  return (first->is_ident("crate") || first->is_ident("self") || first->is_ident("super")) &&
+  if (is_word(first, "in")) return true;
+  return (is_word(first, "crate") || is_word(first, "self") || is_word(first, "super")) &&
          !inner.peek(1);
 }
 

@@ -71,10 +71,12 @@ std::string attrs_text(const std::vector<Attribute>& attrs) {
 
 std::string param_text(const GenericParam& p) {
   std::string out = attrs_text(p.attrs);
-  if (p.kind == GenericParamKind::Const) return out + "const " + text(p.name) + ": " + text(p.ty) +
-                                                (p.default_value.empty() ? "" : " = " + text(p.default_value));
-  out += text(p.name);
-  if (p.has_colon) out += ": " + text(p.bounds);
+  if (p.kind == GenericParamKind::Const) {
+    out += "const " + text(p.name) + ": " + text(p.ty);
+  } else {
+    out += text(p.name);
+    if (p.has_colon) out += ": " + text(p.bounds);
+  }
   if (!p.default_value.empty()) out += " = " + text(p.default_value);
   return out;
 }
@@ -154,7 +156,8 @@ TEST(ParserItems, HardItems) {
        "<#[cfg (a)] 'a ; #[may_dangle] T> | {#[serde (x)] pub(crate) a: &'a T ; "
        "pub(in a::b) b: u8 ; pub(self) c: u8 ; pub(super) d: u8 ; e: u8}"},
       {"struct S<T, U> where for<'a> &'a T: IntoIterator<Item = &'a U>, T: ?Sized,"
-       " 'static: 'static, <T as Tr>::A: Copy, U: Iterator<Item: Copy>, T:, { a: PhantomData<(T, U)> }",
+       " 'static: 'static, <T as Tr>::A: Copy, U: Iterator<Item: Copy>, T:,"
+       " { a: PhantomData<(T, U)> }",
        "struct S | <T ; U> | where for<'a> &'a T: IntoIterator<Item = &'a U> ; T: ?Sized ;"
        " 'static: 'static ; <T as Tr>::A: Copy ; U: Iterator<Item: Copy> ; T: | "
        "{a: PhantomData<(T, U)>}"},
@@ -177,6 +180,8 @@ TEST(ParserItems, HardItems) {
       {"#![inner] /// doc\nstruct S;", "#![inner] | #[doc = \" doc\"] | struct S | ;"},
       // Rejected by the compiler only after expansion, so a derive can see it.
       {"enum E { pub A }", "enum E | {A}"},
+      {"enum E<T> where T: Copy { A(T) }", "enum E | <T> | where T: Copy | {A(T)}"},
+      {"union U<T> where T: Copy { a: T }", "union U | <T> | where T: Copy | {a: T}"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_summary(c.rust), canon(c.want)) << c.rust;
 }
@@ -194,8 +199,10 @@ TEST(ParserItems, TypesEndExactly) {
       "[u8; (|a, b| a + b)(1, 2)]", "[u8; 1 as usize]", "()", "(u8,)", "(u8, (u16, u32),)",
       "(u8)", "!", "unsafe extern \"C\" fn(i32, ...) -> !",
       "extern \"C\" fn(fmt: *const u8, args: ...)", "for<'a> fn(&'a u8) -> &'a u8",
-      "fn(x: u8, _: u16)", "extern fn()", "fn() -> fn() -> u8", "Option<fn() -> Vec<Vec<u8>>>",
-      "PhantomData<fn(&u8) -> u8>", "dyn Tr + 'a + Send", "Box<dyn for<'a> Fn(&'a u8) -> u8 + Send>",
+      "fn(x: u8, _: u16)", "fn(mut x: u8, &y: &u8, &&z: &&u8, &u8)", "extern fn()",
+      "fn() -> fn() -> u8", "Option<fn() -> Vec<Vec<u8>>>",
+      "PhantomData<fn(&u8) -> u8>", "dyn Tr + 'a + Send",
+      "Box<dyn for<'a> Fn(&'a u8) -> u8 + Send>",
       "Box<dyn Fn() -> Box<dyn Fn() -> u8>>", "impl Tr", "impl Fn(u8) -> u8 + Send + use<'a>",
       "&(dyn Tr + Send)", "Tr + Send", "for<'a> Tr<'a> + Send", "dyn::Tr", "_", "m!()",
       "m![a, b]", "a::m! { x }", "r#type", "r#type::r#struct<r#fn>", "Größe<ü>",
@@ -341,7 +348,8 @@ TEST(ParserHelpers, PathsTypesAndPredicates) {
       {"", {}},
       {"T: Copy, U: 'a", {"T: Copy", "U: 'a"}},
       {"T: Copy,", {"T: Copy"}},
-      {"for<'a> F: Fn(&'a u8, Vec<u8>), <T as Tr<A, B>>::A: Copy", {"for<'a> F: Fn(&'a u8, Vec<u8>)", "<T as Tr<A, B>>::A: Copy"}},
+      {"for<'a> F: Fn(&'a u8, Vec<u8>), <T as Tr<A, B>>::A: Copy",
+       {"for<'a> F: Fn(&'a u8, Vec<u8>)", "<T as Tr<A, B>>::A: Copy"}},
       {"'a: 'b + 'c, [T; 2]: Default", {"'a: 'b + 'c", "[T; 2]: Default"}},
   };
   for (const Case& c : cases) {

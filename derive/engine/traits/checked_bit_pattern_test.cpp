@@ -137,7 +137,7 @@ TEST(CheckedBitPattern, FieldlessEnums) {
 TEST(CheckedBitPattern, IntegerLayout) {
   auto variant_struct = [](const char* name, const char* fields) {
     return std::string("#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::CheckedBitPattern)] "
-                       "#[repr(C)] struct ") + name + fields + ";";
+                       "#[repr(C)] #[allow(missing_docs)] struct ") + name + fields + ";";
   };
   EXPECT_EQ(expand_text("#[repr(u8)] enum E { A(u32), B { x: bool }, C }"),
             canon(std::string(kDoc) +
@@ -157,7 +157,8 @@ TEST(CheckedBitPattern, IntegerLayout) {
 
 TEST(CheckedBitPattern, CLayout) {
   const std::string derive_cbp =
-      "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::CheckedBitPattern)] #[repr(C)] ";
+      "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::CheckedBitPattern)] #[repr(C)] "
+      "#[allow(missing_docs)] ";
   EXPECT_EQ(expand_text("#[repr(C)] enum E { A(u32), B }"),
             canon("#[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, B, }" + std::string(kDoc) +
                   "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] #[repr(C)] "
@@ -168,7 +169,7 @@ TEST(CheckedBitPattern, CLayout) {
                              "::core::fmt::DebugStruct::field(&mut debug_struct, \"payload\", &self.payload); "
                              "::core::fmt::DebugStruct::finish(&mut debug_struct)") +
                   "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] #[repr(C)] "
-                  "#[allow(non_snake_case)] union EVariants { A: EVariantABits, B: EVariantBBits, }" +
+                  "#[allow(non_snake_case)] #[allow(missing_docs)] union EVariants { A: EVariantABits, B: EVariantBBits, }" +
                   debug_impl("EVariants", "::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct)") +
                   derive_cbp + "struct EVariantA(u32);" + derive_cbp + "struct EVariantB();" +
                   "unsafe impl ::memcraft::CheckedBitPattern for E { type Bits = EBits; "
@@ -198,9 +199,9 @@ TEST(CheckedBitPattern, EnumWithFieldsVariations) {
       // Modifiers go on the top-level type only.
       {"#[repr(u8, align(4))] enum E { A(u16) }",
        {"#[repr(C, align(4))] #[allow(non_snake_case)] union EBits",
-        "#[repr(C)] struct EVariantA(u8, u16);"}, {}},
+        "#[repr(C)] #[allow(missing_docs)] struct EVariantA(u8, u16);"}, {}},
       {"#[repr(C, u16, align(8))] enum E { A(u16) }",
-       {"#[repr(C, align(8))] struct EBits", "#[repr(C)] #[allow(non_snake_case)] union EVariants"}, {}},
+       {"#[repr(C, align(8))] struct EBits", "#[repr(C)] #[allow(non_snake_case)] #[allow(missing_docs)] union EVariants"}, {}},
       // Every generated type takes the visibility; no field does.
       {"#[repr(u8)] pub(crate) enum E { A(pub u8), B { pub x: u16, y: u32 } }",
        {"pub(crate) union EBits { __tag: u8, A: EVariantABits, B: EVariantBBits, }",

@@ -121,10 +121,12 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Varia
               {"int", int_type},
               {"variant_name", variant_names},
               {"variant_bits_name", variant_bits_names}});
+  // The variant structs (and the C layout's variants union) take the enum's visibility but no
+  // doc, so a public enum in a crate that denies `missing_docs` still compiles.
   for (const Variant& v : variants) {
     quote_into(parts.items,
                "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::CheckedBitPattern)] "
-               "#[repr(C)] #vis struct #variant_struct_name ( #int, #( #field_ty ),* );",
+               "#[repr(C)] #[allow(missing_docs)] #vis struct #variant_struct_name ( #int, #( #field_ty ),* );",
                {{"crate", crate_path},
                 {"vis", item.vis},
                 {"variant_struct_name", variant_struct_name(item.name, v)},
@@ -162,7 +164,7 @@ Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& v
              "::core::fmt::DebugStruct::field(&mut debug_struct, \"payload\", &self.payload); "
              "::core::fmt::DebugStruct::finish(&mut debug_struct) } } }; "
              "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] #[repr(C)] "
-             "#[allow(non_snake_case)] #vis union #variants_name { #( #variant_name: #variant_bits_name, )* } "
+             "#[allow(non_snake_case)] #[allow(missing_docs)] #vis union #variants_name { #( #variant_name: #variant_bits_name, )* } "
              "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
              "impl ::core::fmt::Debug for #variants_name { "
              "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
@@ -180,7 +182,7 @@ Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& v
   for (const Variant& v : variants) {
     quote_into(parts.items,
                "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::CheckedBitPattern)] "
-               "#[repr(C)] #vis struct #variant_struct_name ( #( #field_ty ),* );",
+               "#[repr(C)] #[allow(missing_docs)] #vis struct #variant_struct_name ( #( #field_ty ),* );",
                {{"crate", crate_path},
                 {"vis", item.vis},
                 {"variant_struct_name", variant_struct_name(item.name, v)},
