@@ -2,17 +2,12 @@
 
 #include <utility>
 
+#include "tokens/chars.h"
 #include "tokens/literal.h"
 
 namespace memcraft {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_ident_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-bool is_ident_continue(char c) { return is_ident_start(c) || is_digit(c); }
 bool is_punct_char(char c) {
   switch (c) {
     case '~': case '!': case '@': case '#': case '$': case '%': case '^': case '&': case '*':

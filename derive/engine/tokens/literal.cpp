@@ -1,14 +1,10 @@
 #include "tokens/literal.h"
 
+#include "tokens/chars.h"
+
 namespace memcraft {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_ident_start_ascii(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-bool is_ident_continue_ascii(char c) { return is_ident_start_ascii(c) || is_digit(c); }
 
 int digit_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -20,9 +16,9 @@ int digit_value(char c) {
 // A suffix is empty or an identifier.
 bool valid_suffix(const std::string& s, std::size_t from) {
   if (from >= s.size()) return true;
-  if (!is_ident_start_ascii(s[from])) return false;
+  if (!is_ident_start(s[from])) return false;
   for (std::size_t i = from + 1; i < s.size(); ++i)
-    if (!is_ident_continue_ascii(s[i])) return false;
+    if (!is_ident_continue(s[i])) return false;
   return true;
 }
 
@@ -157,7 +153,7 @@ std::optional<IntegerLiteral> parse_integer_literal(const std::string& text) {
       return std::nullopt;
     }
     if (d >= static_cast<int>(base)) {
-      if (d < 16 || !is_ident_start_ascii(c)) break;
+      if (d < 16 || !is_ident_start(c)) break;
       break;
     }
     ++digits;

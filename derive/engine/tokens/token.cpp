@@ -4,6 +4,13 @@
 
 namespace memcraft {
 
+TokenTree::TokenTree() = default;
+TokenTree::TokenTree(const TokenTree& other) = default;
+TokenTree::TokenTree(TokenTree&& other) noexcept = default;
+TokenTree& TokenTree::operator=(const TokenTree& other) = default;
+TokenTree& TokenTree::operator=(TokenTree&& other) noexcept = default;
+TokenTree::~TokenTree() = default;
+
 TokenTree TokenTree::ident(std::string text, SpanId span) {
   TokenTree t;
   t.kind = TokenKind::Ident;

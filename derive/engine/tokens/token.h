@@ -29,6 +29,15 @@ struct TokenTree {
   SpanId close = kCallSite; // a group's closing delimiter
   TokenStream stream;       // a group's contents
 
+  // Out of line: token trees are copied everywhere, and inlining their members into every
+  // caller costs more compile time than it saves at run time.
+  TokenTree();
+  TokenTree(const TokenTree& other);
+  TokenTree(TokenTree&& other) noexcept;
+  TokenTree& operator=(const TokenTree& other);
+  TokenTree& operator=(TokenTree&& other) noexcept;
+  ~TokenTree();
+
   static TokenTree ident(std::string text, SpanId span = kCallSite);
   static TokenTree punct(char ch, Spacing spacing = Spacing::Alone, SpanId span = kCallSite);
   static TokenTree literal(std::string text, SpanId span = kCallSite);

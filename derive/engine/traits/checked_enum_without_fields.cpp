@@ -10,8 +10,6 @@
 namespace memcraft {
 namespace {
 
-constexpr i128 kI128Max = static_cast<i128>(~static_cast<u128>(0) >> 1);
-constexpr i128 kI128Min = -kI128Max - 1;
 
 // `*bits >= #min && *bits <= #max` when the values form one run, else `matches!` over them.
 Result<TokenStream> validity_test(const std::vector<Variant>& variants, SpanId item_span) {

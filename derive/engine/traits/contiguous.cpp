@@ -12,8 +12,6 @@
 namespace memcraft {
 namespace {
 
-constexpr i128 kI128Max = static_cast<i128>(~static_cast<u128>(0) >> 1);
-constexpr i128 kI128Min = -kI128Max - 1;
 
 }  // namespace
 
