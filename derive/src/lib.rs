@@ -193,16 +193,47 @@ impl Request {
 const TOO_LARGE: &str = "memcraft: the item is too large for the derive engine";
 const MALFORMED: &str = "memcraft: the derive engine answered with a malformed token stream";
 
-/// Rebuilds the engine's answer, one `TokenStream` per group.
+/// The tokens of one stream being rebuilt: single trees not yet joined, and finished pieces
+/// (text runs, already a `TokenStream` each). Joining them costs one compiler call per piece.
+#[derive(Default)]
+struct Pieces {
+    trees: Vec<TokenTree>,
+    streams: Vec<TokenStream>,
+}
+
+impl Pieces {
+    fn push_stream(&mut self, stream: TokenStream) {
+        if !self.trees.is_empty() {
+            self.streams.push(TokenStream::from_iter(std::mem::take(&mut self.trees)));
+        }
+        self.streams.push(stream);
+    }
+
+    fn finish(mut self) -> TokenStream {
+        if self.streams.is_empty() {
+            return TokenStream::from_iter(self.trees);
+        }
+        if !self.trees.is_empty() {
+            self.streams.push(TokenStream::from_iter(self.trees));
+        }
+        if self.streams.len() == 1 {
+            return self.streams.pop().unwrap_or_default();
+        }
+        TokenStream::from_iter(self.streams)
+    }
+}
+
+/// Rebuilds the engine's answer. Runs of call-site tokens arrive as text and are lexed by the
+/// compiler in one call; everything else is built token by token with its span.
 fn read_answer(bytes: &[u8], spans: &[Span], ident_chars: &IdentChars) -> Result<TokenStream, &'static str> {
     let mut reader = Reader { bytes, pos: 0, spans };
-    let mut open_groups: Vec<(Vec<TokenTree>, Delimiter, Span)> = Vec::new();
-    let mut current: Vec<TokenTree> = Vec::new();
+    let mut open_groups: Vec<(Pieces, Delimiter, Span)> = Vec::new();
+    let mut current = Pieces::default();
     while let Some(tag) = reader.byte() {
         match tag {
             b'I' => {
                 let span = reader.span()?;
-                current.push(make_ident(reader.text()?, span, ident_chars)?.into());
+                current.trees.push(make_ident(reader.text()?, span, ident_chars)?.into());
             }
             b'P' => {
                 let span = reader.span()?;
@@ -217,7 +248,7 @@ fn read_answer(bytes: &[u8], spans: &[Span], ident_chars: &IdentChars) -> Result
                 }
                 let mut punct = Punct::new(ch, spacing);
                 punct.set_span(span);
-                current.push(punct.into());
+                current.trees.push(punct.into());
             }
             b'L' => {
                 const BAD_LITERAL: &str = "memcraft: the derive engine produced a literal that does not parse";
@@ -228,7 +259,15 @@ fn read_answer(bytes: &[u8], spans: &[Span], ident_chars: &IdentChars) -> Result
                 }
                 let mut literal = Literal::from_str(text).map_err(|_| BAD_LITERAL)?;
                 literal.set_span(span);
-                current.push(literal.into());
+                current.trees.push(literal.into());
+            }
+            b'T' => {
+                const BAD_TEXT: &str = "memcraft: the derive engine produced tokens that do not parse";
+                let text = reader.text()?;
+                if !is_safe_text_run(text) {
+                    return Err(BAD_TEXT);
+                }
+                current.push_stream(TokenStream::from_str(text).map_err(|_| BAD_TEXT)?);
             }
             b'G' => {
                 let delimiter = match reader.byte() {
@@ -247,9 +286,9 @@ fn read_answer(bytes: &[u8], spans: &[Span], ident_chars: &IdentChars) -> Result
             b'E' => {
                 let (outer, delimiter, span) = open_groups.pop().ok_or(MALFORMED)?;
                 let contents = std::mem::replace(&mut current, outer);
-                let mut group = Group::new(delimiter, TokenStream::from_iter(contents));
+                let mut group = Group::new(delimiter, contents.finish());
                 group.set_span(span);
-                current.push(group.into());
+                current.trees.push(group.into());
             }
             _ => return Err(MALFORMED),
         }
@@ -257,7 +296,57 @@ fn read_answer(bytes: &[u8], spans: &[Span], ident_chars: &IdentChars) -> Result
     if !open_groups.is_empty() {
         return Err(MALFORMED);
     }
-    Ok(TokenStream::from_iter(current))
+    Ok(current.finish())
+}
+
+/// The engine sends as text only identifiers, punctuation, integer and plain string literals and
+/// delimited groups. Text outside that (a stray quote, a comment opener, a character the lexer
+/// refuses) could end the compilation in `from_str` instead of returning an error, so a run is
+/// checked first: its strings closed, its delimiters balanced, its characters expected ones.
+fn is_safe_text_run(text: &str) -> bool {
+    let bytes = text.as_bytes();
+    let mut depth: Vec<u8> = Vec::new();
+    let mut i = 0;
+    while i < bytes.len() {
+        let b = bytes[i];
+        match b {
+            b'"' => match end_of_quoted(&bytes[i + 1..], b'"') {
+                Some(after) => i = bytes.len() - after.len(),
+                None => return false,
+            },
+            b'/' if matches!(bytes.get(i + 1), Some(b'/' | b'*')) => return false,
+            b'(' | b'[' | b'{' => {
+                depth.push(b);
+                i += 1;
+            }
+            b')' | b']' | b'}' => {
+                let open = match b {
+                    b')' => b'(',
+                    b']' => b'[',
+                    _ => b'{',
+                };
+                if depth.pop() != Some(open) {
+                    return false;
+                }
+                i += 1;
+            }
+            // A quote only as a lifetime: followed by an identifier, never closed.
+            b'\'' => {
+                if !matches!(bytes.get(i + 1), Some(b'a'..=b'z' | b'A'..=b'Z' | b'_')) {
+                    return false;
+                }
+                let ident = bytes[i + 1..].iter().take_while(|b| b.is_ascii_alphanumeric() || **b == b'_').count();
+                if bytes.get(i + 1 + ident) == Some(&b'\'') {
+                    return false;
+                }
+                i += 1 + ident;
+            }
+            b if b.is_ascii_alphanumeric() || b == b'_' || b == b' ' => i += 1,
+            b if PUNCT_CHARS.contains(&char::from(b)) => i += 1,
+            _ => return false,
+        }
+    }
+    depth.is_empty()
 }
 
 struct Reader<'a> {
@@ -466,6 +555,16 @@ mod tests {
             "r\"open", "r#\"x\"", "r#\"x\"##", "x\"prefix\"", "\"a\" \"b\"", "\"a\"-", "-\"a\"", "1 2", "ident",
         ] {
             assert!(!is_well_formed_literal(text), "{text:?} should fail");
+        }
+    }
+
+    #[test]
+    fn text_runs_are_checked_before_the_compiler_lexes_them() {
+        for ok in ["unsafe impl<'a> ::m::Pod for X {}", "const A: i8 = -1;", "#[doc = \"a \\\" ' /* b\"] f()", "r#type"] {
+            assert!(is_safe_text_run(ok), "{ok}");
+        }
+        for bad in ["\"open", "'c'", "a /* b", "// x", "(", "(]", "a ` b", "é", "'"] {
+            assert!(!is_safe_text_run(bad), "{bad}");
         }
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tokens/lexer.h"
+#include "tokens/literal.h"
 #include "tokens/print.h"
 #include "tokens/wire.h"
 
@@ -65,6 +66,29 @@ TEST(Wire, RoundTripsEveryTokenKind) {
   EXPECT_EQ(to_string(*back), to_string(s));
   EXPECT_EQ(back->back().delimiter, Delimiter::None);
   EXPECT_EQ(back->back().close, 11u);
+}
+
+TEST(Wire, CallSiteRunsTravelAsText) {
+  // Template tokens (call site) around a spanned name and a spanned lifetime.
+  TokenStream name = tokens("Foo", 3);
+  TokenStream lifetime = tokens("'a", 4);
+  TokenStream out = quote("unsafe impl<'x> ::m::Pod for #name<#lt> { const A: i8 = -1; } 'y",
+                          {{"name", name}, {"lt", lifetime}});
+  out.push_back(integer_token(-5));
+  out.push_back(TokenTree::literal("'c'"));  // not a kind we send as text
+  std::string bytes = encode_wire(out);
+  EXPECT_EQ(bytes[0], 'T');
+  EXPECT_EQ(bytes.find("Foo"), bytes.find("I") + 9) << "the spanned name travels as its own entry";
+  EXPECT_NE(bytes.find("unsafe impl < 'x > :: m :: Pod for"), std::string::npos) << bytes;
+  auto back = decode_wire(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  ASSERT_TRUE(back.ok());
+  // The same tokens come back; a negative literal as text is `-` and the number.
+  EXPECT_EQ(to_string(*back), "unsafe impl < 'x > :: m :: Pod for Foo < 'a > {const A : i8 = - 1 ;} 'y - 5 'c'");
+  // Spans survive where they were not the call site.
+  std::string spans;
+  for (const TokenTree& t : *back)
+    if (t.span != kCallSite) spans += to_string(t) + " ";
+  EXPECT_EQ(spans, "Foo ' a ");
 }
 
 TEST(Wire, MalformedInputIsAnError) {

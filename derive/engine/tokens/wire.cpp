@@ -3,6 +3,11 @@
 #include <cstring>
 #include <utility>
 
+#include "tokens/chars.h"
+#include "tokens/lexer.h"
+#include "tokens/literal.h"
+#include "tokens/print.h"
+
 namespace memcraft {
 namespace {
 
@@ -67,6 +72,14 @@ class WireReader {
           if (!read_stream(t.stream, depth + 1, true)) return false;
           break;
         }
+        case 'T': {
+          std::string text;
+          if (!read_text(text)) return false;
+          auto tokens = lex(text);
+          if (!tokens) return false;
+          for (TokenTree& tree : *tokens) out.push_back(std::move(tree));
+          continue;
+        }
         case 'E':
           return in_group;
         default:
@@ -93,35 +106,95 @@ void put_text(std::string& out, const std::string& s) {
   out += s;
 }
 
+bool is_plain_ident(const std::string& text) {
+  std::size_t i = text.compare(0, 2, "r#") == 0 ? 2 : 0;
+  if (i >= text.size() || !is_ident_start(text[i]) || static_cast<unsigned char>(text[i]) >= 0x80)
+    return false;
+  for (; i < text.size(); ++i)
+    if (!is_ident_continue(text[i]) || static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+bool is_wire_punct(char c) {
+  return std::strchr("=<>!~+-*/%^&|@.,;:#$?'", c) != nullptr && c != '\0';
+}
+
+// Whether a token can travel as text: it has the call-site span throughout, and its text is one
+// the compiler's lexer reads back as the same token. Literals are limited to the kinds we
+// generate, so that an engine bug can never hand the compiler an unterminated quote.
+bool is_text_safe(const TokenTree& t) {
+  switch (t.kind) {
+    case TokenKind::Ident:
+      return t.span == kCallSite && is_plain_ident(t.text);
+    case TokenKind::Punct:
+      return t.span == kCallSite && is_wire_punct(t.ch);
+    case TokenKind::Literal:
+      if (t.span != kCallSite) return false;
+      if (parse_integer_literal(t.text)) return true;
+      return t.text[0] == '"' && parse_string_literal(t.text).has_value();
+    case TokenKind::Group:
+      if (t.delimiter == Delimiter::None || t.span != kCallSite || t.open != kCallSite ||
+          t.close != kCallSite)
+        return false;
+      for (const TokenTree& inner : t.stream)
+        if (!is_text_safe(inner)) return false;
+      return true;
+  }
+  return false;
+}
+
+void encode_tree(std::string& out, const TokenTree& t);
+
 void encode_into(std::string& out, const TokenStream& stream) {
-  for (const TokenTree& t : stream) {
-    switch (t.kind) {
-      case TokenKind::Ident:
-        out += 'I';
-        put_u32(out, t.span);
-        put_text(out, t.text);
-        break;
-      case TokenKind::Literal:
-        out += 'L';
-        put_u32(out, t.span);
-        put_text(out, t.text);
-        break;
-      case TokenKind::Punct:
-        out += 'P';
-        put_u32(out, t.span);
-        out += t.ch;
-        out += static_cast<char>(t.spacing == Spacing::Joint ? 1 : 0);
-        break;
-      case TokenKind::Group:
-        out += 'G';
-        out += static_cast<char>(t.delimiter);
-        put_u32(out, t.span);
-        put_u32(out, t.open);
-        put_u32(out, t.close);
-        encode_into(out, t.stream);
-        out += 'E';
-        break;
+  std::size_t i = 0;
+  while (i < stream.size()) {
+    // The longest run of text-safe tokens from here. It must not end in a joint punct (a `'`
+    // or the first `:` of `::` would lose its partner), and a `'` needs its identifier.
+    std::size_t end = i;
+    while (end < stream.size() && is_text_safe(stream[end])) ++end;
+    while (end > i && stream[end - 1].is_punct() &&
+           (stream[end - 1].spacing == Spacing::Joint || stream[end - 1].ch == '\''))
+      --end;
+    if (end - i >= 2 || (end > i && stream[i].is_group())) {
+      TokenStream run(stream.begin() + static_cast<std::ptrdiff_t>(i),
+                      stream.begin() + static_cast<std::ptrdiff_t>(end));
+      out += 'T';
+      put_text(out, to_string(run));
+      i = end;
+      continue;
     }
+    encode_tree(out, stream[i]);
+    ++i;
+  }
+}
+
+void encode_tree(std::string& out, const TokenTree& t) {
+  switch (t.kind) {
+    case TokenKind::Ident:
+      out += 'I';
+      put_u32(out, t.span);
+      put_text(out, t.text);
+      break;
+    case TokenKind::Literal:
+      out += 'L';
+      put_u32(out, t.span);
+      put_text(out, t.text);
+      break;
+    case TokenKind::Punct:
+      out += 'P';
+      put_u32(out, t.span);
+      out += t.ch;
+      out += static_cast<char>(t.spacing == Spacing::Joint ? 1 : 0);
+      break;
+    case TokenKind::Group:
+      out += 'G';
+      out += static_cast<char>(t.delimiter);
+      put_u32(out, t.span);
+      put_u32(out, t.open);
+      put_u32(out, t.close);
+      encode_into(out, t.stream);
+      out += 'E';
+      break;
   }
 }
 

@@ -8,6 +8,9 @@
 //   'G' delim span open close ... 'E'
 //                            group: delim 0 () / 1 [] / 2 {} / 3 invisible, then its contents
 //                            and an end mark
+//   'T' len bytes            tokens at the call site, as source text: the bridge builds them
+//                            with one call to the compiler's lexer instead of one per token.
+//                            Only the engine writes these (see `encode_wire`).
 #pragma once
 
 #include <cstddef>
