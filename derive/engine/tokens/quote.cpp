@@ -9,11 +9,14 @@ class Expander {
  public:
   explicit Expander(std::initializer_list<QuoteArg> args) : args_(args) {}
 
-  void expand(const TokenStream& tmpl, TokenStream& out, std::size_t index) const {
+  // `consume`: the template is ours to take from (it is not repeated), so its tokens are
+  // moved into the output instead of copied.
+  void expand(TokenStream& tmpl, TokenStream& out, std::size_t index, bool consume) const {
+    out.reserve(out.size() + tmpl.size());
     for (std::size_t i = 0; i < tmpl.size(); ++i) {
-      const TokenTree& t = tmpl[i];
+      TokenTree& t = tmpl[i];
       if (t.is_punct('#') && i + 1 < tmpl.size()) {
-        const TokenTree& next = tmpl[i + 1];
+        TokenTree& next = tmpl[i + 1];
         if (next.is_ident()) {
           if (const QuoteArg* arg = find(next.text)) {
             if (arg->single) {
@@ -36,7 +39,7 @@ class Expander {
             std::size_t count = repetitions(next.stream);
             for (std::size_t k = 0; k < count; ++k) {
               if (k > 0 && separator) out.push_back(TokenTree::punct(separator->ch));
-              expand(next.stream, out, k);
+              expand(next.stream, out, k, false);
             }
             i = j;
             continue;
@@ -45,13 +48,17 @@ class Expander {
       }
       if (t.is_group()) {
         TokenStream inner;
-        expand(t.stream, inner, index);
+        expand(t.stream, inner, index, consume);
         out.push_back(TokenTree::group(t.delimiter, std::move(inner)));
       } else {
-        out.push_back(t);
+        bool joins_interpolation = t.is_punct() && i + 1 < tmpl.size() && tmpl[i + 1].is_punct('#');
+        if (consume) {
+          out.push_back(std::move(t));
+        } else {
+          out.push_back(t);
+        }
         // `<#ty` lexes as a joint `<`; it must not fuse with a value that starts with `<`.
-        if (t.is_punct() && i + 1 < tmpl.size() && tmpl[i + 1].is_punct('#'))
-          out.back().spacing = Spacing::Alone;
+        if (joins_interpolation) out.back().spacing = Spacing::Alone;
       }
     }
   }
@@ -96,7 +103,7 @@ class Expander {
 void quote_into(TokenStream& out, std::string_view tmpl, std::initializer_list<QuoteArg> args) {
   auto lexed = lex(tmpl);
   if (!lexed) return;
-  Expander(args).expand(*lexed, out, 0);
+  Expander(args).expand(*lexed, out, 0, true);
 }
 
 TokenStream quote(std::string_view tmpl, std::initializer_list<QuoteArg> args) {
