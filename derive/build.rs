@@ -5,7 +5,7 @@
 //! Environment: `CXX` (compiler, default `c++`, then `g++`, `clang++`), `CXXFLAGS` (appended
 //! after ours), `AR` (default `ar`), `MEMCRAFT_CXX_STDLIB` (the C++ standard library to link:
 //! `stdc++`, `c++`, or empty for none) and `MEMCRAFT_UNITY_TUS` (how many translation units to
-//! compile; 0 compiles every source on its own).
+//! compile instead of one per job; 0 compiles every source on its own).
 
 use std::env;
 use std::ffi::OsString;
@@ -16,12 +16,17 @@ use std::path::{Path, PathBuf};
 use std::process::{Child, Command, Output, Stdio};
 
 /// The engine is always optimised the same way, whatever cargo's profile: the compile time
-/// of a debug build is part of the product, and so is the speed of the expansion.
+/// of a debug build is part of the product, and so is the speed of the expansion. Measured with
+/// g++ 12 on two cores: -O1 costs about a second more than -O0 in a clean build and halves the
+/// time the engine spends expanding; -O2 takes half as long again to compile and expands no
+/// faster.
 const OPT_LEVEL: &str = "-O1";
 
-/// The sources are grouped into this many generated unity translation units, compiled in
-/// parallel. Tuned by measuring clean builds of this crate.
-const UNITY_TUS: usize = 4;
+/// The sources are grouped into generated unity translation units, one per job cargo grants
+/// and at most this many, compiled in parallel. Measured on clean builds of this crate: one
+/// unit is fastest on one core, two on two, four on four; past that each unit's share of
+/// header parsing and template instantiation outweighs the parallelism.
+const MAX_UNITY_TUS: usize = 4;
 
 const NO_COMPILER: &str = "memcraft-derive needs a C++17 compiler: set CXX or install g++/clang++";
 
@@ -55,9 +60,10 @@ fn run() -> Result<(), String> {
         return Err(format!("no C++ sources found under {}", engine.display()));
     }
 
+    let jobs = env_var("NUM_JOBS").and_then(|n| n.parse::<usize>().ok()).unwrap_or(2).max(1);
     let unity_tus = match env_var("MEMCRAFT_UNITY_TUS") {
         Some(n) => n.trim().parse().map_err(|_| format!("MEMCRAFT_UNITY_TUS={n} is not a number"))?,
-        None => UNITY_TUS,
+        None => jobs.min(MAX_UNITY_TUS),
     };
     let units = translation_units(&sources, unity_tus, &out_dir)?;
 
@@ -71,7 +77,7 @@ fn run() -> Result<(), String> {
         flags.extend(extra.split_whitespace().map(OsString::from));
     }
 
-    let objects = compile_all(&compiler, &flags, &units, &out_dir)?;
+    let objects = compile_all(&compiler, &flags, &units, &out_dir, jobs)?;
     archive(&objects, &out_dir.join("libmemcraft_engine.a"))?;
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
@@ -177,9 +183,14 @@ fn on_path(program: &str) -> bool {
 
 /// Starts the compiles before waiting for any: all of them when there are few (the unity
 /// units), otherwise as many at a time as cargo grants jobs.
-fn compile_all(compiler: &Compiler, flags: &[OsString], units: &[PathBuf], out_dir: &Path) -> Result<Vec<PathBuf>, String> {
-    let granted = env_var("NUM_JOBS").and_then(|n| n.parse::<usize>().ok()).unwrap_or(4);
-    let jobs = granted.max(units.len().min(8)).max(1);
+fn compile_all(
+    compiler: &Compiler,
+    flags: &[OsString],
+    units: &[PathBuf],
+    out_dir: &Path,
+    jobs: usize,
+) -> Result<Vec<PathBuf>, String> {
+    let jobs = jobs.max(units.len().min(MAX_UNITY_TUS));
     let mut objects = Vec::with_capacity(units.len());
     let mut running: Vec<(PathBuf, Child)> = Vec::new();
     let mut failures = String::new();

@@ -310,6 +310,11 @@ fn is_safe_text_run(text: &str) -> bool {
     while i < bytes.len() {
         let b = bytes[i];
         match b {
+            // A plain string only: after an identifier character or `#` it would be a raw or
+            // prefixed literal (`r"\"`), which the compiler reads differently.
+            b'"' if i > 0 && (bytes[i - 1].is_ascii_alphanumeric() || matches!(bytes[i - 1], b'_' | b'#')) => {
+                return false;
+            }
             b'"' => match end_of_quoted(&bytes[i + 1..], b'"') {
                 Some(after) => i = bytes.len() - after.len(),
                 None => return false,
@@ -563,7 +568,7 @@ mod tests {
         for ok in ["unsafe impl<'a> ::m::Pod for X {}", "const A: i8 = -1;", "#[doc = \"a \\\" ' /* b\"] f()", "r#type"] {
             assert!(is_safe_text_run(ok), "{ok}");
         }
-        for bad in ["\"open", "'c'", "a /* b", "// x", "(", "(]", "a ` b", "é", "'"] {
+        for bad in ["\"open", "'c'", "a /* b", "// x", "(", "(]", "a ` b", "é", "'", "r\"\\\" \"", "r#\"x\"#", "b\"x\""] {
             assert!(!is_safe_text_run(bad), "{bad}");
         }
     }

@@ -14,12 +14,16 @@ using namespace memcraft;
 
 namespace {
 
+// Our compile-error renderings at the top level: `:: core :: compile_error !`. The item's own
+// tokens may hold a `compile_error` anywhere (a discriminant copied into generated code), but
+// never that path at the top level.
 std::size_t count_compile_errors(const TokenStream& s) {
   std::size_t n = 0;
-  for (const TokenTree& t : s) {
-    if (t.is_ident("compile_error")) ++n;
-    if (t.is_group()) n += count_compile_errors(t.stream);
-  }
+  for (std::size_t i = 0; i + 6 < s.size(); ++i)
+    if (s[i].is_punct(':') && s[i + 1].is_punct(':') && s[i + 2].is_ident("core") &&
+        s[i + 3].is_punct(':') && s[i + 4].is_punct(':') && s[i + 5].is_ident("compile_error") &&
+        s[i + 6].is_punct('!'))
+      ++n;
   return n;
 }
 
