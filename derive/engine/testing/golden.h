@@ -13,6 +13,13 @@
 
 namespace memcraft::testing {
 
+inline const char* open_text(Delimiter d) {
+  return d == Delimiter::Parenthesis ? "(" : d == Delimiter::Bracket ? "[" : d == Delimiter::Brace ? "{" : "";
+}
+inline const char* close_text(Delimiter d) {
+  return d == Delimiter::Parenthesis ? ")" : d == Delimiter::Bracket ? "]" : d == Delimiter::Brace ? "}" : "";
+}
+
 // Token text for comparisons: one space between tokens whatever their spacing (a lexed `>:`
 // and a generated `>` `:` are the same tokens to the compiler), except inside a lifetime.
 inline void append_test_text(std::string& out, const TokenStream& stream) {
@@ -21,15 +28,9 @@ inline void append_test_text(std::string& out, const TokenStream& stream) {
     if (t.is_group(Delimiter::None) && t.stream.empty()) continue;
     if (space) out += ' ';
     if (t.is_group()) {
-      const char* open = t.delimiter == Delimiter::Parenthesis ? "(" :
-                         t.delimiter == Delimiter::Bracket ? "[" :
-                         t.delimiter == Delimiter::Brace ? "{" : "";
-      const char* close = t.delimiter == Delimiter::Parenthesis ? ")" :
-                          t.delimiter == Delimiter::Bracket ? "]" :
-                          t.delimiter == Delimiter::Brace ? "}" : "";
-      out += open;
+      out += open_text(t.delimiter);
       append_test_text(out, t.stream);
-      out += close;
+      out += close_text(t.delimiter);
     } else {
       out += to_string(t);
     }
@@ -81,14 +82,8 @@ struct SpannedSource {
   void record(const TokenStream& s) {
     for (const TokenTree& t : s) {
       if (t.is_group()) {
-        const char* open = t.delimiter == Delimiter::Parenthesis ? "(" :
-                           t.delimiter == Delimiter::Bracket ? "[" :
-                           t.delimiter == Delimiter::Brace ? "{" : "";
-        const char* close = t.delimiter == Delimiter::Parenthesis ? ")" :
-                            t.delimiter == Delimiter::Bracket ? "]" :
-                            t.delimiter == Delimiter::Brace ? "}" : "";
-        set(t.open, open);
-        set(t.close, close);
+        set(t.open, open_text(t.delimiter));
+        set(t.close, close_text(t.delimiter));
         record(t.stream);
       } else {
         set(t.span, to_string(t));

@@ -229,7 +229,12 @@ std::optional<StringLiteral> parse_string_literal(const std::string& text) {
   return std::nullopt;
 }
 
-std::string string_literal(const std::string& value) {
+namespace {
+
+// `value` quoted, with quotes, backslashes and control characters escaped; other control
+// characters as `\x7f` in a literal, `\u{7f}` in a `{:?}` rendering.
+std::string quoted(const std::string& value, bool debug) {
+  static const char hex[] = "0123456789abcdef";
   std::string out;
   out.reserve(value.size() + 2);
   out += '"';
@@ -243,13 +248,17 @@ std::string string_literal(const std::string& value) {
       case '\t': out += "\\t"; break;
       case '\0': out += "\\0"; break;
       default:
-        if (u < 0x20 || u == 0x7F) {
-          static const char hex[] = "0123456789abcdef";
+        if (u >= 0x20 && u != 0x7F) {
+          out += c;
+        } else if (debug) {
+          out += "\\u{";
+          if (u >= 16) out += hex[u >> 4];
+          out += hex[u & 15];
+          out += '}';
+        } else {
           out += "\\x";
           out += hex[u >> 4];
           out += hex[u & 15];
-        } else {
-          out += c;
         }
     }
   }
@@ -257,32 +266,11 @@ std::string string_literal(const std::string& value) {
   return out;
 }
 
-std::string debug_quoted(const std::string& value) {
-  std::string out = "\"";
-  for (char c : value) {
-    unsigned char u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
-      default:
-        if (u < 0x20 || u == 0x7F) {
-          static const char hex[] = "0123456789abcdef";
-          out += "\\u{";
-          if (u >= 16) out += hex[u >> 4];
-          out += hex[u & 15];
-          out += '}';
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
+}  // namespace
+
+std::string string_literal(const std::string& value) { return quoted(value, false); }
+
+std::string debug_quoted(const std::string& value) { return quoted(value, true); }
 
 std::string decimal(u128 value) {
   char buf[48];

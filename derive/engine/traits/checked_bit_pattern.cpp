@@ -14,6 +14,16 @@
 
 namespace memcraft {
 
+TokenStream bits_debug_impl(const TokenStream& name, const TokenStream& body) {
+  return quote(
+      "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
+      "impl ::core::fmt::Debug for #name { "
+      "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
+      "let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, ::core::stringify!(#name)); "
+      "#body } } };",
+      {{"name", name}, {"body", body}});
+}
+
 TokenTree generated_doc() { return string_token(" `memcraft`-generated type for internal purposes only."); }
 
 Result<TokenStream> CheckedBitPattern::ident(const DeriveItem& /*item*/, const TokenStream& crate_path) {
@@ -92,19 +102,18 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
   quote_into(parts.items,
              "#[doc = #doc] #repr #[derive(Clone, Copy, #crate::AnyBitPattern)] #[allow(missing_docs)] "
              "pub struct #bits_name { #( #field_name: <#field_ty as #crate::CheckedBitPattern>::Bits, )* }"
-             "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
-             "impl ::core::fmt::Debug for #bits_name { "
-             "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
-             "let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, ::core::stringify!(#bits_name)); "
-             "#( ::core::fmt::DebugStruct::field(&mut debug_struct, ::core::stringify!(#field_name), "
-             "&{ self.#field_name }); )* "
-             "::core::fmt::DebugStruct::finish(&mut debug_struct) } } };",
+             "#debug_impl",
              {{"doc", doc},
               {"repr", repr_attr},
               {"crate", crate_path},
               {"bits_name", bits_name},
               {"field_name", field_names},
-              {"field_ty", field_types}});
+              {"field_ty", field_types},
+              {"debug_impl", bits_debug_impl(bits_name,
+                                             quote("#( ::core::fmt::DebugStruct::field(&mut debug_struct, "
+                                                   "::core::stringify!(#field_name), &{ self.#field_name }); )* "
+                                                   "::core::fmt::DebugStruct::finish(&mut debug_struct)",
+                                                   {{"field_name", field_names}}))}});
   quote_into(parts.body,
              "type Bits = #bits_name; "
              "#[inline] #[allow(clippy::double_comparisons, unused)] "

@@ -28,6 +28,10 @@ Result<ImplParts> generate_checked_bit_pattern_enum(const DeriveItem& item,
                                                     const std::vector<Variant>& variants,
                                                     const TokenStream& crate_path);
 
+// The `Debug` impl of a generated bits type, compiled out on spirv; `body` goes on after
+// `let mut debug_struct = ...;` and ends in its `finish` call.
+TokenStream bits_debug_impl(const TokenStream& name, const TokenStream& body);
+
 // The doc string every generated bits type carries.
 TokenTree generated_doc();
 

@@ -107,12 +107,7 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Varia
              "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] "
              "#layout_repr #[allow(non_snake_case)] "
              "#vis union #bits_name { __tag: #int, #( #variant_name: #variant_bits_name, )* } "
-             "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
-             "impl ::core::fmt::Debug for #bits_name { "
-             "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
-             "let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, ::core::stringify!(#bits_name)); "
-             "::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", unsafe { &self.__tag }); "
-             "::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct) } } };",
+             "#debug_impl",
              {{"doc", generated_doc()},
               {"crate", crate_path},
               {"layout_repr", layout_repr(repr)},
@@ -120,7 +115,11 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Varia
               {"bits_name", bits_name},
               {"int", int_type},
               {"variant_name", variant_names},
-              {"variant_bits_name", variant_bits_names}});
+              {"variant_bits_name", variant_bits_names},
+              {"debug_impl", bits_debug_impl(bits_name,
+                                             quote("::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", "
+                                                   "unsafe { &self.__tag }); "
+                                                   "::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct)"))}});
   // The variant structs (and the C layout's variants union) take the enum's visibility but no
   // doc, so a public enum in a crate that denies `missing_docs` still compiles.
   for (const Variant& v : variants) {
@@ -156,20 +155,10 @@ Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& v
   quote_into(parts.items,
              "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] "
              "#layout_repr #vis struct #bits_name { tag: #tag_type, payload: #variants_name, } "
-             "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
-             "impl ::core::fmt::Debug for #bits_name { "
-             "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
-             "let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, ::core::stringify!(#bits_name)); "
-             "::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", &self.tag); "
-             "::core::fmt::DebugStruct::field(&mut debug_struct, \"payload\", &self.payload); "
-             "::core::fmt::DebugStruct::finish(&mut debug_struct) } } }; "
+             "#bits_debug_impl "
              "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] #[repr(C)] "
              "#[allow(non_snake_case)] #[allow(missing_docs)] #vis union #variants_name { #( #variant_name: #variant_bits_name, )* } "
-             "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
-             "impl ::core::fmt::Debug for #variants_name { "
-             "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
-             "let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, ::core::stringify!(#variants_name)); "
-             "::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct) } } };",
+             "#variants_debug_impl",
              {{"doc", generated_doc()},
               {"crate", crate_path},
               {"layout_repr", layout_repr(repr)},
@@ -178,7 +167,13 @@ Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& v
               {"tag_type", tag.type},
               {"variants_name", variants_name},
               {"variant_name", variant_names},
-              {"variant_bits_name", variant_bits_names}});
+              {"variant_bits_name", variant_bits_names},
+              {"bits_debug_impl", bits_debug_impl(bits_name,
+                                                  quote("::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", &self.tag); "
+                                                        "::core::fmt::DebugStruct::field(&mut debug_struct, \"payload\", &self.payload); "
+                                                        "::core::fmt::DebugStruct::finish(&mut debug_struct)"))},
+              {"variants_debug_impl", bits_debug_impl(variants_name,
+                                                      quote("::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct)"))}});
   for (const Variant& v : variants) {
     quote_into(parts.items,
                "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::CheckedBitPattern)] "
