@@ -5,30 +5,37 @@
 #include "tokens/quote.h"
 
 namespace memcraft {
+namespace {
 
-Result<TokenStream> generate_byte_eq(const DeriveItem& item) {
+// Both derives fill one template from the item exactly as written: no bound is added, and the
+// kind of item is not looked at.
+Result<TokenStream> generate(const DeriveItem& item, std::string_view tmpl) {
   MC_TRY(TokenStream crate_path, memcraft_crate_name(item));
   GenericsForms g = print_generics(item.generics);
   TokenStream name{item.name};
-  return quote(
+  return quote(tmpl, {{"impl_generics", g.impl_generics},
+                      {"ty_generics", g.ty_generics},
+                      {"where_clause", g.where_clause},
+                      {"name", name},
+                      {"crate", crate_path}});
+}
+
+}  // namespace
+
+Result<TokenStream> generate_byte_eq(const DeriveItem& item) {
+  return generate(
+      item,
       "impl #impl_generics ::core::cmp::PartialEq for #name #ty_generics #where_clause {"
       "  #[inline] #[must_use] fn eq(&self, other: &Self) -> bool {"
       "    #crate::bytes_of(self) == #crate::bytes_of(other)"
       "  }"
       "}"
-      "impl #impl_generics ::core::cmp::Eq for #name #ty_generics #where_clause {}",
-      {{"impl_generics", g.impl_generics},
-       {"ty_generics", g.ty_generics},
-       {"where_clause", g.where_clause},
-       {"name", name},
-       {"crate", crate_path}});
+      "impl #impl_generics ::core::cmp::Eq for #name #ty_generics #where_clause {}");
 }
 
 Result<TokenStream> generate_byte_hash(const DeriveItem& item) {
-  MC_TRY(TokenStream crate_path, memcraft_crate_name(item));
-  GenericsForms g = print_generics(item.generics);
-  TokenStream name{item.name};
-  return quote(
+  return generate(
+      item,
       "impl #impl_generics ::core::hash::Hash for #name #ty_generics #where_clause {"
       "  #[inline] fn hash<H: ::core::hash::Hasher>(&self, state: &mut H) {"
       "    ::core::hash::Hash::hash_slice(#crate::bytes_of(self), state)"
@@ -36,12 +43,7 @@ Result<TokenStream> generate_byte_hash(const DeriveItem& item) {
       "  #[inline] fn hash_slice<H: ::core::hash::Hasher>(data: &[Self], state: &mut H) {"
       "    ::core::hash::Hash::hash_slice(#crate::cast_slice::<_, u8>(data), state)"
       "  }"
-      "}",
-      {{"impl_generics", g.impl_generics},
-       {"ty_generics", g.ty_generics},
-       {"where_clause", g.where_clause},
-       {"name", name},
-       {"crate", crate_path}});
+      "}");
 }
 
 }  // namespace memcraft

@@ -75,6 +75,8 @@ class Grammar {
   Status generic_args(Cursor& c);
   Status generic_arg(Cursor& c, bool allow_binding);
   Status paren_args(Cursor& c);
+  // An optional `-> Type` (fn pointers, `Fn(A) -> B` bounds).
+  Status return_type(Cursor& c);
   Status bound(Cursor& c);
   Status for_binder(Cursor& c);
   Status generic_param(Cursor& c, GenericParam& out);

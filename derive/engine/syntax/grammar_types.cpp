@@ -222,12 +222,7 @@ Status Grammar::fn_pointer(Cursor& c) {
     if (!params.peek_punct(',')) return expected(params, "`,` or `)`");
     params.next();
   }
-  if (c.peek_joint('-', '>')) {
-    c.next();
-    c.next();
-    return type(c, false);
-  }
-  return ok_status();
+  return return_type(c);
 }
 
 Status Grammar::trait_object(Cursor& c, bool allow_plus) {
@@ -336,6 +331,13 @@ Status Grammar::generic_arg(Cursor& c, bool allow_binding) {
   return ok_status();
 }
 
+Status Grammar::return_type(Cursor& c) {
+  if (!c.peek_joint('-', '>')) return ok_status();
+  c.next();
+  c.next();
+  return type(c, false);
+}
+
 Status Grammar::paren_args(Cursor& c) {
   Cursor inner(c.next());
   while (!inner.at_end()) {
@@ -344,12 +346,7 @@ Status Grammar::paren_args(Cursor& c) {
     if (!inner.peek_punct(',')) return expected(inner, "`,` or `)`");
     inner.next();
   }
-  if (c.peek_joint('-', '>')) {
-    c.next();
-    c.next();
-    return type(c, false);
-  }
-  return ok_status();
+  return return_type(c);
 }
 
 Status Grammar::bounds(Cursor& c) {
