@@ -19,7 +19,10 @@ class Expander {
         TokenTree& next = tmpl[i + 1];
         if (next.is_ident()) {
           if (const QuoteArg* arg = find(next.text)) {
-            if (arg->single) {
+            if (arg->tree) {
+              out.push_back(*arg->tree);
+              if (out.back().is_punct()) out.back().spacing = Spacing::Alone;
+            } else if (arg->single) {
               splice(out, *arg->single);
             } else if (arg->list && index < arg->list->size()) {
               splice(out, (*arg->list)[index]);

@@ -17,18 +17,18 @@
 
 namespace memcraft {
 
+// A named value: one token, one token stream, or a list of streams for repetitions. It only
+// points at the value (a temporary lives until the end of the `quote` call's full expression),
+// so building the argument list costs nothing.
 struct QuoteArg {
   std::string_view name;
+  const TokenTree* tree = nullptr;
   const TokenStream* single = nullptr;
   const std::vector<TokenStream>* list = nullptr;
-  TokenStream owned;  // for a single token passed by value
 
+  QuoteArg(std::string_view n, const TokenTree& t) : name(n), tree(&t) {}
   QuoteArg(std::string_view n, const TokenStream& s) : name(n), single(&s) {}
   QuoteArg(std::string_view n, const std::vector<TokenStream>& l) : name(n), list(&l) {}
-  QuoteArg(std::string_view n, TokenTree t) : name(n), owned{std::move(t)} { single = &owned; }
-  QuoteArg(const QuoteArg& o) : name(o.name), single(o.single), list(o.list), owned(o.owned) {
-    if (o.single == &o.owned) single = &owned;
-  }
 };
 
 // The template must be valid: it is written by us, so a malformed template is a bug that
