@@ -40,7 +40,7 @@ fn floats_compare_by_bit_pattern() {
     assert_eq!(0.0f32, -0.0f32);
     assert_ne!(zero, negative_zero);
     let nan = Sample { id: 1, value: f32::NAN };
-    assert!(f32::NAN != f32::NAN);
+    assert!(f32::NAN.partial_cmp(&f32::NAN).is_none(), "unequal as floats");
     assert_eq!(nan, nan);
     assert_ne!(Sample { id: 1, value: 2.0 }, Sample { id: 2, value: 2.0 });
     assert!(Level::High == Level::High && Level::Low != Level::High);
