@@ -158,3 +158,8 @@ pub use memcraft_derive::ByteEq;
 #[cfg(feature = "derive")]
 #[doc = include_str!("../docs/byte_hash.md")]
 pub use memcraft_derive::ByteHash;
+
+// The README's example is compiled and run with the doctests.
+#[cfg(all(doctest, feature = "derive"))]
+#[doc = include_str!("../../README.md")]
+pub struct ReadmeExamples;
