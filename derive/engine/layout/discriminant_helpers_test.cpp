@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "layout/test_support.h"
+#include "testing/item_fixtures.h"
 
 namespace memcraft {
 namespace {

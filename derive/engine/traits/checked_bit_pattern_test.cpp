@@ -1,7 +1,7 @@
 // `#[derive(CheckedBitPattern)]`: structs, fieldless enums and enums with fields.
 #include <gtest/gtest.h>
 
-#include "layout/test_support.h"
+#include "testing/item_fixtures.h"
 #include "traits/checked_bit_pattern.h"
 
 namespace memcraft {

@@ -1,7 +1,7 @@
 // `#[derive(Contiguous)]`.
 #include <gtest/gtest.h>
 
-#include "layout/test_support.h"
+#include "testing/item_fixtures.h"
 
 namespace memcraft {
 namespace {

@@ -1,4 +1,5 @@
-// Shared fixtures for the layout and layout-trait tests.
+// Shared fixtures for the layout and trait tests: parsed items, error descriptions, expected
+// assertion text.
 #pragma once
 
 #include <initializer_list>
