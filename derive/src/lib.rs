@@ -87,8 +87,12 @@ extern "C" {
 }
 
 fn expand(derive: Derive, input: TokenStream) -> TokenStream {
-    let mut request =
-        Request { bytes: Vec::with_capacity(4096), spans: vec![Span::call_site()], ident_chars: IdentChars::default() };
+    let mut request = Request {
+        bytes: Vec::with_capacity(4096),
+        spans: vec![Span::call_site()],
+        trees: vec![None],
+        ident_chars: IdentChars::default(),
+    };
     if let Err(message) = request.write_stream(input) {
         return compile_error(message);
     }
@@ -105,17 +109,20 @@ fn expand(derive: Derive, input: TokenStream) -> TokenStream {
     // SAFETY: on success the engine hands over `out_len` initialised bytes at `out`, which stay
     // valid until they are given back with `memcraft_free` below.
     let answer = unsafe { std::slice::from_raw_parts(out, out_len) };
-    let result = read_answer(answer, &request.spans, &request.ident_chars);
+    let result = read_answer(answer, &request);
     // SAFETY: the buffer came from `memcraft_expand` with this length and is released once;
     // `answer` is not used after this point.
     unsafe { memcraft_free(out, out_len) };
     result.unwrap_or_else(compile_error)
 }
 
-/// The item being written to the wire, and the spans its ids refer to (id 0 is the call site).
+/// The item being written to the wire, the spans its ids refer to (id 0 is the call site), and
+/// the tokens themselves by the same ids (a group's under its whole span), which the answer
+/// names instead of spelling them out.
 struct Request {
     bytes: Vec<u8>,
     spans: Vec<Span>,
+    trees: Vec<Option<TokenTree>>,
     ident_chars: IdentChars,
 }
 
@@ -135,7 +142,7 @@ impl Request {
             match tree {
                 TokenTree::Ident(ident) => {
                     self.bytes.push(b'I');
-                    self.write_span(ident.span())?;
+                    self.write_span(ident.span(), Some(TokenTree::Ident(ident.clone())))?;
                     let text = ident.to_string();
                     if !text.is_ascii() {
                         self.ident_chars.record(&text);
@@ -148,14 +155,15 @@ impl Request {
                         return Err("memcraft: unexpected punctuation character from the compiler");
                     }
                     self.bytes.push(b'P');
-                    self.write_span(punct.span())?;
+                    self.write_span(punct.span(), Some(TokenTree::Punct(punct.clone())))?;
                     self.bytes.push(ch as u8);
                     self.bytes.push(u8::from(punct.spacing() == Spacing::Joint));
                 }
                 TokenTree::Literal(literal) => {
                     self.bytes.push(b'L');
-                    self.write_span(literal.span())?;
-                    self.write_text(&literal.to_string())?;
+                    let text = literal.to_string();
+                    self.write_span(literal.span(), Some(TokenTree::Literal(literal)))?;
+                    self.write_text(&text)?;
                 }
                 TokenTree::Group(group) => {
                     self.bytes.push(b'G');
@@ -165,19 +173,22 @@ impl Request {
                         Delimiter::Brace => 2,
                         Delimiter::None => 3,
                     });
-                    self.write_span(group.span())?;
-                    self.write_span(group.span_open())?;
-                    self.write_span(group.span_close())?;
-                    stack.push(group.stream().into_iter());
+                    let stream = group.stream();
+                    let (span, open, close) = (group.span(), group.span_open(), group.span_close());
+                    self.write_span(span, Some(TokenTree::Group(group)))?;
+                    self.write_span(open, None)?;
+                    self.write_span(close, None)?;
+                    stack.push(stream.into_iter());
                 }
             }
         }
         Ok(())
     }
 
-    fn write_span(&mut self, span: Span) -> Result<(), &'static str> {
+    fn write_span(&mut self, span: Span, tree: Option<TokenTree>) -> Result<(), &'static str> {
         let id = u32::try_from(self.spans.len()).map_err(|_| TOO_LARGE)?;
         self.spans.push(span);
+        self.trees.push(tree);
         self.bytes.extend_from_slice(&id.to_le_bytes());
         Ok(())
     }
@@ -223,17 +234,19 @@ impl Pieces {
     }
 }
 
-/// Rebuilds the engine's answer. Runs of call-site tokens arrive as text and are lexed by the
-/// compiler in one call; everything else is built token by token with its span.
-fn read_answer(bytes: &[u8], spans: &[Span], ident_chars: &IdentChars) -> Result<TokenStream, &'static str> {
-    let mut reader = Reader { bytes, pos: 0, spans };
+/// Rebuilds the engine's answer. The request's own tokens come back by id and are cloned; the
+/// templates' constant fragments arrive as text, each lexed by the compiler once per answer and
+/// cloned wherever it repeats; everything else is built token by token with its span.
+fn read_answer(bytes: &[u8], request: &Request) -> Result<TokenStream, &'static str> {
+    let mut reader = Reader { bytes, pos: 0, spans: &request.spans };
+    let mut fragments: Vec<(u32, TokenStream)> = Vec::new();
     let mut open_groups: Vec<(Pieces, Delimiter, Span)> = Vec::new();
     let mut current = Pieces::default();
     while let Some(tag) = reader.byte() {
         match tag {
             b'I' => {
                 let span = reader.span()?;
-                current.trees.push(make_ident(reader.text()?, span, ident_chars)?.into());
+                current.trees.push(make_ident(reader.text()?, span, &request.ident_chars)?.into());
             }
             b'P' => {
                 let span = reader.span()?;
@@ -243,7 +256,7 @@ fn read_answer(bytes: &[u8], spans: &[Span], ident_chars: &IdentChars) -> Result
                     Some(1) => Spacing::Joint,
                     _ => return Err(MALFORMED),
                 };
-                if !PUNCT_CHARS.contains(&ch) {
+                if !PUNCT_CHARS.contains(ch) {
                     return Err(MALFORMED);
                 }
                 let mut punct = Punct::new(ch, spacing);
@@ -261,13 +274,26 @@ fn read_answer(bytes: &[u8], spans: &[Span], ident_chars: &IdentChars) -> Result
                 literal.set_span(span);
                 current.trees.push(literal.into());
             }
+            b'C' => {
+                let id = usize::try_from(reader.u32()?).map_err(|_| MALFORMED)?;
+                let tree = request.trees.get(id).and_then(Option::as_ref).ok_or(MALFORMED)?;
+                current.trees.push(tree.clone());
+            }
             b'T' => {
+                // The engine sends as fragments only template text it checked when it compiled
+                // the template, and this crate's tests check every fragment it can send.
                 const BAD_TEXT: &str = "memcraft: the derive engine produced tokens that do not parse";
+                let id = reader.u32()?;
                 let text = reader.text()?;
-                if !is_safe_text_run(text) {
-                    return Err(BAD_TEXT);
-                }
-                current.push_stream(TokenStream::from_str(text).map_err(|_| BAD_TEXT)?);
+                let stream = match fragments.iter().find(|(seen, _)| *seen == id) {
+                    Some((_, stream)) => stream.clone(),
+                    None => {
+                        let stream = TokenStream::from_str(text).map_err(|_| BAD_TEXT)?;
+                        fragments.push((id, stream.clone()));
+                        stream
+                    }
+                };
+                current.push_stream(stream);
             }
             b'G' => {
                 let delimiter = match reader.byte() {
@@ -297,61 +323,6 @@ fn read_answer(bytes: &[u8], spans: &[Span], ident_chars: &IdentChars) -> Result
         return Err(MALFORMED);
     }
     Ok(current.finish())
-}
-
-/// The engine sends as text only identifiers, punctuation, integer and plain string literals and
-/// delimited groups. Text outside that (a stray quote, a comment opener, a character the lexer
-/// refuses) could end the compilation in `from_str` instead of returning an error, so a run is
-/// checked first: its strings closed, its delimiters balanced, its characters expected ones.
-fn is_safe_text_run(text: &str) -> bool {
-    let bytes = text.as_bytes();
-    let mut depth: Vec<u8> = Vec::new();
-    let mut i = 0;
-    while i < bytes.len() {
-        let b = bytes[i];
-        match b {
-            // A plain string only: after an identifier character or `#` it would be a raw or
-            // prefixed literal (`r"\"`), which the compiler reads differently.
-            b'"' if i > 0 && (bytes[i - 1].is_ascii_alphanumeric() || matches!(bytes[i - 1], b'_' | b'#')) => {
-                return false;
-            }
-            b'"' => match end_of_quoted(&bytes[i + 1..], b'"') {
-                Some(after) => i = bytes.len() - after.len(),
-                None => return false,
-            },
-            b'/' if matches!(bytes.get(i + 1), Some(b'/' | b'*')) => return false,
-            b'(' | b'[' | b'{' => {
-                depth.push(b);
-                i += 1;
-            }
-            b')' | b']' | b'}' => {
-                let open = match b {
-                    b')' => b'(',
-                    b']' => b'[',
-                    _ => b'{',
-                };
-                if depth.pop() != Some(open) {
-                    return false;
-                }
-                i += 1;
-            }
-            // A quote only as a lifetime: followed by an identifier, never closed.
-            b'\'' => {
-                if !matches!(bytes.get(i + 1), Some(b'a'..=b'z' | b'A'..=b'Z' | b'_')) {
-                    return false;
-                }
-                let ident = bytes[i + 1..].iter().take_while(|b| b.is_ascii_alphanumeric() || **b == b'_').count();
-                if bytes.get(i + 1 + ident) == Some(&b'\'') {
-                    return false;
-                }
-                i += 1 + ident;
-            }
-            b if b.is_ascii_alphanumeric() || b == b'_' || b == b' ' => i += 1,
-            b if PUNCT_CHARS.contains(&char::from(b)) => i += 1,
-            _ => return false,
-        }
-    }
-    depth.is_empty()
 }
 
 struct Reader<'a> {
@@ -389,9 +360,9 @@ impl<'a> Reader<'a> {
     }
 }
 
-/// The characters `Punct::new` accepts (it panics on any other).
-const PUNCT_CHARS: [char; 22] =
-    ['=', '<', '>', '!', '~', '+', '-', '*', '/', '%', '^', '&', '|', '@', '.', ',', ';', ':', '#', '$', '?', '\''];
+/// The characters `Punct::new` accepts (it panics on any other); the same string as
+/// `MEMCRAFT_PUNCT_CHARS` in `engine/base/punct.h`, which the tests check.
+const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
 
 /// `Ident::new` and `Ident::new_raw` panic on text that is not an identifier, so it is checked
 /// first. ASCII is checked here; the compiler would have to lex anything else (and lexing
@@ -592,5 +563,235 @@ mod tests {
         for text in ["ïa", "über", "étüt", "1é", ""] {
             assert!(!seen.allows(text), "{text:?}");
         }
+    }
+    /// Text outside identifiers, punctuation, integer and plain string literals and delimited groups
+    /// (a stray quote, a comment opener, a character the lexer refuses) could end the compilation
+    /// in `from_str` instead of returning an error. The engine's fragments are checked with this
+    /// once, here, rather than on every request: their strings closed, their delimiters balanced,
+    /// their characters expected ones.
+    fn is_safe_text_run(text: &str) -> bool {
+        let bytes = text.as_bytes();
+        let mut depth: Vec<u8> = Vec::new();
+        let mut i = 0;
+        while i < bytes.len() {
+            let b = bytes[i];
+            match b {
+                // A plain string only: after an identifier character or `#` it would be a raw or
+                // prefixed literal (`r"\"`), which the compiler reads differently.
+                b'"' if i > 0 && (bytes[i - 1].is_ascii_alphanumeric() || matches!(bytes[i - 1], b'_' | b'#')) => {
+                    return false;
+                }
+                b'"' => match end_of_quoted(&bytes[i + 1..], b'"') {
+                    Some(after) => i = bytes.len() - after.len(),
+                    None => return false,
+                },
+                b'/' if matches!(bytes.get(i + 1), Some(b'/' | b'*')) => return false,
+                b'(' | b'[' | b'{' => {
+                    depth.push(b);
+                    i += 1;
+                }
+                b')' | b']' | b'}' => {
+                    let open = match b {
+                        b')' => b'(',
+                        b']' => b'[',
+                        _ => b'{',
+                    };
+                    if depth.pop() != Some(open) {
+                        return false;
+                    }
+                    i += 1;
+                }
+                // A quote only as a lifetime: followed by an identifier, never closed.
+                b'\'' => {
+                    if !matches!(bytes.get(i + 1), Some(b'a'..=b'z' | b'A'..=b'Z' | b'_')) {
+                        return false;
+                    }
+                    let ident = bytes[i + 1..].iter().take_while(|b| b.is_ascii_alphanumeric() || **b == b'_').count();
+                    if bytes.get(i + 1 + ident) == Some(&b'\'') {
+                        return false;
+                    }
+                    i += 1 + ident;
+                }
+                b if b.is_ascii_alphanumeric() || b == b'_' || b == b' ' => i += 1,
+                b if PUNCT_CHARS.contains(char::from(b)) => i += 1,
+                _ => return false,
+            }
+        }
+        depth.is_empty()
+    }
+
+    /// A request for `source` in the wire format, as the bridge writes it: a rough lexer that
+    /// knows identifiers, integers, plain strings, puncts and delimiters, enough for test items.
+    fn request(source: &str) -> Vec<u8> {
+        let mut out = Vec::new();
+        let mut id = 0u32;
+        let mut next_id = || {
+            id += 1;
+            id.to_le_bytes()
+        };
+        let bytes = source.as_bytes();
+        let mut i = 0;
+        while i < bytes.len() {
+            let b = bytes[i];
+            let start = i;
+            i += 1;
+            match b {
+                b' ' | b'\n' => {}
+                b'(' | b'[' | b'{' => {
+                    out.push(b'G');
+                    out.push(match b {
+                        b'(' => 0,
+                        b'[' => 1,
+                        _ => 2,
+                    });
+                    for _ in 0..3 {
+                        out.extend_from_slice(&next_id());
+                    }
+                }
+                b')' | b']' | b'}' => out.push(b'E'),
+                b'"' => {
+                    while bytes[i] != b'"' {
+                        i += 1;
+                    }
+                    i += 1;
+                    out.push(b'L');
+                    out.extend_from_slice(&next_id());
+                    out.extend_from_slice(&u32::try_from(i - start).unwrap().to_le_bytes());
+                    out.extend_from_slice(&bytes[start..i]);
+                }
+                b if b.is_ascii_alphanumeric() || b == b'_' => {
+                    while i < bytes.len() && (bytes[i].is_ascii_alphanumeric() || bytes[i] == b'_') {
+                        i += 1;
+                    }
+                    out.push(if b.is_ascii_digit() { b'L' } else { b'I' });
+                    out.extend_from_slice(&next_id());
+                    out.extend_from_slice(&u32::try_from(i - start).unwrap().to_le_bytes());
+                    out.extend_from_slice(&bytes[start..i]);
+                }
+                _ => {
+                    assert!(PUNCT_CHARS.contains(char::from(b)), "{}", char::from(b));
+                    out.push(b'P');
+                    out.extend_from_slice(&next_id());
+                    out.push(b);
+                    out.push(u8::from(bytes.get(i).is_some_and(|n| PUNCT_CHARS.contains(char::from(*n)))));
+                }
+            }
+        }
+        out
+    }
+
+    /// The texts of the answer's fragments.
+    fn fragments(answer: &[u8]) -> Vec<String> {
+        let mut texts = Vec::new();
+        let mut i = 0;
+        let u32_at = |i: usize| u32::from_le_bytes([answer[i], answer[i + 1], answer[i + 2], answer[i + 3]]) as usize;
+        while i < answer.len() {
+            let tag = answer[i];
+            i += 1;
+            match tag {
+                b'I' | b'L' => i += 8 + u32_at(i + 4),
+                b'P' => i += 6,
+                b'G' => i += 13,
+                b'E' => {}
+                b'C' => i += 4,
+                b'T' => {
+                    let len = u32_at(i + 4);
+                    texts.push(String::from_utf8(answer[i + 8..i + 8 + len].to_vec()).unwrap());
+                    i += 8 + len;
+                }
+                _ => panic!("unknown tag {tag}"),
+            }
+        }
+        texts
+    }
+
+    #[test]
+    fn every_fragment_the_engine_sends_is_safe_text() {
+        let items = [
+            "#[repr(C)] struct S { a: u8, b: u16 }",
+            "#[repr(C)] struct G<'a, T: Copy, const N: usize> where T: 'a { a: &'a [T; N] }",
+            "#[repr(C, packed)] struct P<T> { a: T }",
+            "#[repr(u8)] enum E { A = 1, B, C }",
+            "#[repr(C)] enum F { A, B }",
+            "#[repr(C, u8)] enum V { A(u8), B { x: u16 }, C }",
+            "#[repr(u16)] enum W { A(u8), B { x: u16 } }",
+            "#[repr(transparent)] enum T { A(u8) }",
+            "#[repr(transparent)] struct X(u8);",
+            "#[repr(transparent)] #[transparent(u16)] struct Y<Z> { a: u16, b: Z }",
+            "#[repr(C)] union U { a: u8, b: u8 }",
+            "#[zeroable(bound = \"T: Copy\")] #[memcraft(crate = \"m\")] struct B<T> { a: T }",
+            "#[repr(u8)] enum Z { A = 0, B(u8) }",
+        ];
+        let mut seen = 0;
+        for item in items {
+            let input = request(item);
+            for derive in 0..9u32 {
+                let mut out: *mut u8 = std::ptr::null_mut();
+                let mut out_len = 0usize;
+                // SAFETY: as in `expand`.
+                let status = unsafe { memcraft_expand(derive, input.as_ptr(), input.len(), &mut out, &mut out_len) };
+                assert_eq!(status, 0);
+                // SAFETY: as in `expand`.
+                let answer = unsafe { std::slice::from_raw_parts(out, out_len) }.to_vec();
+                // SAFETY: as in `expand`.
+                unsafe { memcraft_free(out, out_len) };
+                for text in fragments(&answer) {
+                    assert!(is_safe_text_run(&text), "derive {derive} on {item}: {text}");
+                    seen += 1;
+                }
+            }
+        }
+        assert!(seen > 100, "only {seen} fragments");
+    }
+
+    /// The nine entries of `engine/base/derives.def`: name, entry function, helper attributes.
+    fn derive_table() -> Vec<(String, String, Vec<String>)> {
+        include_str!("../engine/base/derives.def")
+            .lines()
+            .filter_map(|line| line.strip_prefix("MEMCRAFT_DERIVE(")?.strip_suffix(')'))
+            .map(|args| {
+                let fields: Vec<&str> = args.split(',').map(str::trim).collect();
+                let attrs = fields[3..].iter().filter(|a| **a != "nullptr").map(|a| a.trim_matches('"').to_string()).collect();
+                (fields[0].to_string(), fields[2].to_string(), attrs)
+            })
+            .collect()
+    }
+
+    #[test]
+    fn the_entries_follow_the_engines_table_of_derives() {
+        let table = derive_table();
+        assert_eq!(table.len(), 9);
+        let source = include_str!("lib.rs");
+        let source = &source[..source.find("#[cfg(test)]").unwrap()];
+        let mut entries = Vec::new();
+        let mut rest = source;
+        while let Some(at) = rest.find("#[proc_macro_derive(") {
+            rest = &rest[at + "#[proc_macro_derive(".len()..];
+            let header = &rest[..rest.find(")]").unwrap() + 1];
+            let name = header.split([',', ')']).next().unwrap().trim().to_string();
+            let attrs: Vec<String> = match header.find("attributes(") {
+                Some(a) => header[a + "attributes(".len()..].split(')').next().unwrap().split(',').map(|s| s.trim().to_string()).collect(),
+                None => Vec::new(),
+            };
+            let body = &rest[rest.find("pub fn ").unwrap() + "pub fn ".len()..];
+            let function = body[..body.find('(').unwrap()].to_string();
+            let call = &body[body.find("expand(Derive::").unwrap() + "expand(Derive::".len()..];
+            let variant = call[..call.find(',').unwrap()].to_string();
+            entries.push((name, function, attrs, variant));
+        }
+        assert_eq!(entries.len(), 9);
+        let numbers = &source[source.find("enum Derive {").unwrap()..];
+        let numbers = &numbers[..numbers.find('}').unwrap()];
+        for (i, ((name, entry, attrs), (macro_name, function, macro_attrs, variant))) in table.iter().zip(&entries).enumerate() {
+            assert_eq!((name, entry, attrs), (macro_name, function, macro_attrs), "entry {i}");
+            assert_eq!(variant, name);
+            assert!(numbers.contains(&format!("    {name} = {i},")), "Derive::{name} must be {i}");
+        }
+    }
+
+    #[test]
+    fn punctuation_is_the_engines() {
+        let header = include_str!("../engine/base/punct.h");
+        assert!(header.contains(&format!("#define MEMCRAFT_PUNCT_CHARS \"{PUNCT_CHARS}\"")));
     }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "front/registry.h"
+#include "entry/registry.h"
 #include "tokens/lexer.h"
 #include "tokens/literal.h"
 #include "tokens/print.h"
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
       for (const DeriveRecord* d : only) item.derives.push_back({d, item.tokens.front().span});
     }
     for (const auto& [derive, call_site] : item.derives) {
-      TokenStream out = derive->entry(item.tokens);
+      TokenStream out = flatten(derive->entry(item.tokens));
       std::string message;
       SpanId span = kCallSite;
       if (as_compile_error(out, message, span)) {

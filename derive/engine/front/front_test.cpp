@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "front/driver.h"
-#include "front/registry.h"
+#include "entry/registry.h"
 #include "testing/golden.h"
 
 namespace memcraft {

@@ -4,11 +4,6 @@
 
 namespace memcraft {
 
-SpannedError SpannedError::over(const TokenStream& tokens, std::string message) {
-  if (tokens.empty()) return call_site(std::move(message));
-  return between(tokens.front().first_span(), tokens.back().last_span(), std::move(message));
-}
-
 TokenStream SpannedError::to_compile_error() const {
   TokenStream out;
   out.reserve(7);

@@ -72,6 +72,7 @@ Status Grammar::expression(Cursor& c) {
         break;
       case TokenKind::Group:
       case TokenKind::Literal:
+      case TokenKind::Fragment:
         c.next();
         operand = false;
         break;

@@ -39,6 +39,7 @@ bool can_start_bound(const Cursor& c, std::size_t n) {
       // `(?Sized)`, `[const] Tr`
       return t->delimiter == Delimiter::Parenthesis || t->delimiter == Delimiter::Bracket;
     case TokenKind::Literal:
+    case TokenKind::Fragment:
       return false;
   }
   return false;
@@ -131,6 +132,7 @@ Status Grammar::type_with_shape(Cursor& c, bool allow_plus, bool* simple) {
       }
       return path_type(c, allow_plus, simple);
     case TokenKind::Literal:
+    case TokenKind::Fragment:
       return expected(c, "type");
   }
   return expected(c, "type");

@@ -5,11 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "front/registry.h"
+#include "entry/registry.h"
 #include "syntax/error.h"
 #include "tokens/lexer.h"
 #include "tokens/literal.h"
 #include "tokens/print.h"
+#include "tokens/template.h"
 
 namespace memcraft::testing {
 
@@ -26,6 +27,12 @@ inline void append_test_text(std::string& out, const TokenStream& stream) {
   bool space = false;
   for (const TokenTree& t : stream) {
     if (t.is_group(Delimiter::None) && t.stream.empty()) continue;
+    if (t.is_fragment()) {
+      if (space) out += ' ';
+      append_test_text(out, t.fragment->tokens);
+      space = true;
+      continue;
+    }
     if (space) out += ' ';
     if (t.is_group()) {
       out += open_text(t.delimiter);
@@ -124,7 +131,7 @@ inline Expansion expand(DeriveEntry entry, std::string_view rust) {
     e.message = "<lex error: " + src.error + ">";
     return e;
   }
-  TokenStream out = entry(src.tokens);
+  TokenStream out = flatten(entry(src.tokens));
   SpanId start = 0, end = 0;
   if (read_compile_error(out, e.message, start, end)) {
     e.is_error = true;

@@ -2,22 +2,12 @@
 
 #include <utility>
 
+#include "base/punct.h"
 #include "tokens/chars.h"
 #include "tokens/literal.h"
 
 namespace memcraft {
 namespace {
-
-bool is_punct_char(char c) {
-  switch (c) {
-    case '~': case '!': case '@': case '#': case '$': case '%': case '^': case '&': case '*':
-    case '-': case '+': case '=': case '|': case '\\': case ':': case ';': case ',': case '.':
-    case '<': case '>': case '/': case '?':
-      return true;
-    default:
-      return false;
-  }
-}
 
 constexpr int kMaxLexDepth = 256;
 
@@ -263,9 +253,10 @@ class Lexer {
       out.push_back(TokenTree::ident(std::string(src_.substr(start, pos_ - start)), next_span(start)));
       return true;
     }
-    if (is_punct_char(c)) {
+    if (is_punct_char(c) && c != '\'') {
       ++pos_;
-      Spacing spacing = pos_ < src_.size() && is_punct_char(src_[pos_])
+      // Joint only with a punct that follows: a lifetime's `'` is not one.
+      Spacing spacing = pos_ < src_.size() && is_punct_char(src_[pos_]) && src_[pos_] != '\''
                             ? Spacing::Joint
                             : Spacing::Alone;
       out.push_back(TokenTree::punct(c, spacing, next_span(start)));

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "syntax/error.h"
+#include "base/error.h"
 #include "tokens/token.h"
 
 namespace memcraft {

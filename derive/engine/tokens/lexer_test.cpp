@@ -26,6 +26,7 @@ std::string kinds(std::string_view src) {
       case TokenKind::Literal: out += "L:" + t.text; break;
       case TokenKind::Punct: out += std::string("P:") + t.ch + (t.spacing == Spacing::Joint ? "j" : ""); break;
       case TokenKind::Group: out += "G"; break;
+      case TokenKind::Fragment: out += "F"; break;
     }
   }
   return out;

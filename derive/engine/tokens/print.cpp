@@ -1,5 +1,7 @@
 #include "tokens/print.h"
 
+#include "tokens/template.h"
+
 namespace memcraft {
 namespace {
 
@@ -28,6 +30,9 @@ void print_tree(std::string& out, const TokenTree& t) {
       out += close;
       break;
     }
+    case TokenKind::Fragment:
+      out += t.fragment->text;
+      break;
   }
 }
 

@@ -1,35 +1,35 @@
 #include "tokens/quote.h"
 
-#include "tokens/lexer.h"
+#include "tokens/template.h"
 
 namespace memcraft {
 namespace {
 
+// A value ends where it ends: its last punct was joint only with what followed it in the source
+// (`Vec<u8>,`), and must not fuse with the template's next token (`>` into `>>`).
+void make_alone(TokenTree& t) {
+  if (!t.is_punct() || t.spacing == Spacing::Alone) return;
+  t.spacing = Spacing::Alone;
+  t.from_input = false;
+}
+
 class Expander {
  public:
-  explicit Expander(std::initializer_list<QuoteArg> args) : args_(args) {}
+  Expander(const Template& tmpl, std::initializer_list<QuoteArg> args) : tmpl_(tmpl), args_(args) {}
 
-  // `consume`: the template is ours to take from (it is not repeated), so its tokens are
-  // moved into the output instead of copied.
-  void expand(TokenStream& tmpl, TokenStream& out, std::size_t index, bool consume) const {
+  void expand(const TokenStream& tmpl, TokenStream& out, std::size_t index) const {
     out.reserve(out.size() + tmpl.size());
     for (std::size_t i = 0; i < tmpl.size(); ++i) {
-      TokenTree& t = tmpl[i];
+      const TokenTree& t = tmpl[i];
       if (t.is_punct('#') && i + 1 < tmpl.size()) {
-        TokenTree& next = tmpl[i + 1];
+        const TokenTree& next = tmpl[i + 1];
         if (next.is_ident()) {
           if (const QuoteArg* arg = find(next.text)) {
-            if (arg->tree) {
-              out.push_back(*arg->tree);
-              if (out.back().is_punct()) out.back().spacing = Spacing::Alone;
-            } else if (arg->single) {
-              splice(out, *arg->single);
-            } else if (arg->list && index < arg->list->size()) {
-              splice(out, (*arg->list)[index]);
-            }
+            interpolate(*arg, out, index);
             ++i;
             continue;
           }
+          template_bug(tmpl_.source, "an unknown #name");
         } else if (next.is_group(Delimiter::Parenthesis)) {
           // `#( ... )*` or `#( ... ) sep *`.
           std::size_t j = i + 2;
@@ -42,7 +42,7 @@ class Expander {
             std::size_t count = repetitions(next.stream);
             for (std::size_t k = 0; k < count; ++k) {
               if (k > 0 && separator) out.push_back(TokenTree::punct(separator->ch));
-              expand(next.stream, out, k, false);
+              expand(next.stream, out, k);
             }
             i = j;
             continue;
@@ -51,33 +51,43 @@ class Expander {
       }
       if (t.is_group()) {
         TokenStream inner;
-        expand(t.stream, inner, index, consume);
+        expand(t.stream, inner, index);
         out.push_back(TokenTree::group(t.delimiter, std::move(inner)));
       } else {
-        bool joins_interpolation = t.is_punct() && i + 1 < tmpl.size() && tmpl[i + 1].is_punct('#');
-        if (consume) {
-          out.push_back(std::move(t));
-        } else {
-          out.push_back(t);
-        }
-        // `<#ty` lexes as a joint `<`; it must not fuse with a value that starts with `<`.
-        if (joins_interpolation) out.back().spacing = Spacing::Alone;
+        out.push_back(t);
       }
     }
   }
 
  private:
+  void interpolate(const QuoteArg& arg, TokenStream& out, std::size_t index) const {
+    const TokenStream* value = arg.single;
+    if (arg.tree) {
+      out.push_back(*arg.tree);
+      make_alone(out.back());
+      return;
+    }
+    if (arg.list) {
+      if (index >= arg.list->size()) return;
+      value = &(*arg.list)[index];
+    }
+    if (!value || value->empty()) return;
+    extend(out, *value);
+    make_alone(out.back());
+  }
+
   const QuoteArg* find(const std::string& name) const {
     for (const QuoteArg& a : args_)
       if (a.name == name) return &a;
     return nullptr;
   }
 
-  // The number of repetitions: the shortest list named inside the repeated group.
+  // The number of repetitions: the length of the lists named inside the repeated group, which
+  // must all be equal.
   std::size_t repetitions(const TokenStream& tmpl) const {
-    std::size_t count = static_cast<std::size_t>(-1);
+    std::size_t count = kNone;
     collect(tmpl, count);
-    return count == static_cast<std::size_t>(-1) ? 0 : count;
+    return count == kNone ? 0 : count;
   }
 
   void collect(const TokenStream& tmpl, std::size_t& count) const {
@@ -85,28 +95,26 @@ class Expander {
       const TokenTree& t = tmpl[i];
       if (t.is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident()) {
         const QuoteArg* arg = find(tmpl[i + 1].text);
-        if (arg && arg->list && arg->list->size() < count) count = arg->list->size();
+        if (arg && arg->list) {
+          if (count != kNone && arg->list->size() != count)
+            template_bug(tmpl_.source, "repetition lists of unequal length");
+          if (arg->list->size() < count) count = arg->list->size();
+        }
       }
       if (t.is_group()) collect(t.stream, count);
     }
   }
 
-  // A value ends where it ends: its last punct was joint only with what followed it in the
-  // source (`Vec<u8>,`), and must not fuse with the template's next token (`>` into `>>`).
-  static void splice(TokenStream& out, const TokenStream& value) {
-    extend(out, value);
-    if (!value.empty() && out.back().is_punct()) out.back().spacing = Spacing::Alone;
-  }
-
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  const Template& tmpl_;
   std::initializer_list<QuoteArg> args_;
 };
 
 }  // namespace
 
 void quote_into(TokenStream& out, std::string_view tmpl, std::initializer_list<QuoteArg> args) {
-  auto lexed = lex(tmpl);
-  if (!lexed) return;
-  Expander(args).expand(*lexed, out, 0, true);
+  const Template& compiled = compiled_template(tmpl);
+  Expander(compiled, args).expand(compiled.tokens, out, 0);
 }
 
 TokenStream quote(std::string_view tmpl, std::initializer_list<QuoteArg> args) {

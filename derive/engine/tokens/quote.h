@@ -4,7 +4,7 @@
 //         {{"impl_generics", g.impl}, {"trait_path", path}, ...});
 //
 // `#name` interpolates a value; `#( ... )*` repeats its contents once per element of the list
-// values named inside it (all such lists must have equal length), `#( ... ),*` puts a comma
+// values named inside it (all such lists have equal length), `#( ... ),*` puts a comma
 // between the repetitions (any single punct works as separator). Template tokens carry the
 // call-site span; interpolated tokens keep theirs.
 #pragma once
@@ -31,8 +31,9 @@ struct QuoteArg {
   QuoteArg(std::string_view n, const std::vector<TokenStream>& l) : name(n), list(&l) {}
 };
 
-// The template must be valid: it is written by us, so a malformed template is a bug that
-// yields the tokens read so far rather than a crash.
+// The template is lexed once per process (tokens/template.h). It must be valid, name only
+// arguments it is given and repeat lists of equal length: anything else is a bug in our code,
+// refused loudly by checked builds (see `template_bug`).
 TokenStream quote(std::string_view tmpl, std::initializer_list<QuoteArg> args = {});
 // Appends to `out`.
 void quote_into(TokenStream& out, std::string_view tmpl, std::initializer_list<QuoteArg> args = {});

@@ -5,6 +5,7 @@
 #include "tokens/lexer.h"
 #include "tokens/literal.h"
 #include "tokens/print.h"
+#include "tokens/template.h"
 #include "tokens/wire.h"
 
 namespace memcraft {
@@ -37,8 +38,32 @@ TEST(Quote, Repetition) {
   EXPECT_EQ(to_string(quote("#( f::<#t, #ty>(); )*", {{"t", t}, {"ty", tys}})),
             "f ::< T , u8 > () ; f ::< T , Vec < u16 > > () ;");
   EXPECT_EQ(to_string(quote("[#( #ty )|*] x", {{"ty", none}})), "[] x");
-  // Attributes and unknown names are template text.
-  EXPECT_EQ(to_string(quote("#[inline] #unknown", {})), "# [inline] # unknown");
+  // Attributes are template text.
+  EXPECT_EQ(to_string(quote("#[inline] fn f() {}", {})), "# [inline] fn f () {}");
+}
+
+TEST(QuoteDeathTest, TemplateBugsStopCheckedBuilds) {
+  std::vector<TokenStream> two = {tokens("a"), tokens("b")};
+  std::vector<TokenStream> one = {tokens("c")};
+  EXPECT_DEATH(quote("#[inline] #unknown", {}), "an unknown #name");
+  EXPECT_DEATH(quote("#( #a #b )*", {{"a", two}, {"b", one}}), "unequal length");
+  EXPECT_DEATH(quote("f(\"open", {}), "does not lex");
+}
+
+TEST(Quote, ConstantRunsAreFragmentsLexedOnce) {
+  TokenStream ty = tokens("u8");
+  const char* tmpl = "const _: () = { f::<#ty>(); };";
+  TokenStream out = quote(tmpl, {{"ty", ty}});
+  // `const _ : () =` and the brace group holding an interpolation are what the top level holds.
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_TRUE(out[0].is_fragment());
+  EXPECT_EQ(out[0].fragment->text, "const _ : () =");
+  EXPECT_TRUE(out[1].is_group(Delimiter::Brace));
+  // The same template text at the same address is the same compiled template.
+  EXPECT_EQ(&compiled_template(tmpl), &compiled_template(tmpl));
+  std::string copy = tmpl;
+  EXPECT_NE(&compiled_template(copy), &compiled_template(tmpl));
+  EXPECT_EQ(to_string(flatten(quote(copy, {{"ty", ty}}))), to_string(flatten(out)));
 }
 
 TEST(Quote, InterpolatedValuesNeverFuseWithTheTemplate) {
@@ -46,7 +71,7 @@ TEST(Quote, InterpolatedValuesNeverFuseWithTheTemplate) {
   TokenStream ty = tokens("Vec<u8>");
   ty.back().spacing = Spacing::Joint;
   TokenStream qualified = tokens("<T as Tr>::A");
-  TokenStream out = quote("f::<#ty>(); g::<#q>();", {{"ty", ty}, {"q", qualified}});
+  TokenStream out = flatten(quote("f::<#ty>(); g::<#q>();", {{"ty", ty}, {"q", qualified}}));
   // Joint puncts are only those the template or the value wrote together.
   std::string joints;
   for (const TokenTree& t : out)
@@ -55,17 +80,31 @@ TEST(Quote, InterpolatedValuesNeverFuseWithTheTemplate) {
 }
 
 TEST(Wire, RoundTripsEveryTokenKind) {
-  TokenStream s = tokens("r#x 'a ( [ { 1u8 \"s\" } ] ) -3 ;", 5);
+  LexOptions numbered;
+  numbered.number_spans = true;
+  TokenStream s = lex("r#x 'a ( [ { 1u8 \"s\" } ] ) -3 ;", numbered).value();
   TokenStream invisible;
-  invisible.push_back(TokenTree::group(Delimiter::None, tokens("u8", 9), 9, 10, 11));
+  invisible.push_back(TokenTree::group(Delimiter::None, tokens("u8", 103), 100, 101, 102));
   extend(s, invisible);
   std::string bytes = encode_wire(s);
   auto back = decode_wire(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   ASSERT_TRUE(back.ok());
-  EXPECT_EQ(encode_wire(*back), bytes);
   EXPECT_EQ(to_string(*back), to_string(s));
   EXPECT_EQ(back->back().delimiter, Delimiter::None);
-  EXPECT_EQ(back->back().close, 11u);
+  EXPECT_EQ(back->back().close, 102u);
+  // Sent back, the request's tokens are named by their span ids, and resolve to themselves.
+  std::string answer = encode_wire(*back);
+  EXPECT_EQ(answer.size(), 5 * back->size()) << "one 'C' entry per top-level token";
+  auto again = decode_answer(reinterpret_cast<const unsigned char*>(answer.data()), answer.size(), &*back);
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(to_string(*again), to_string(s));
+  EXPECT_FALSE(decode_wire(reinterpret_cast<const unsigned char*>(answer.data()), answer.size()).ok())
+      << "requests hold no 'C' entries";
+  // Ids that do not rise token by token cannot name tokens: such a request is spelled back out.
+  std::string repeated = encode_wire(tokens("a b", 5));
+  auto spelled = decode_wire(reinterpret_cast<const unsigned char*>(repeated.data()), repeated.size());
+  ASSERT_TRUE(spelled.ok());
+  EXPECT_EQ(encode_wire(*spelled), repeated);
 }
 
 TEST(Wire, CallSiteRunsTravelAsText) {
@@ -80,10 +119,10 @@ TEST(Wire, CallSiteRunsTravelAsText) {
   EXPECT_EQ(bytes[0], 'T');
   EXPECT_EQ(bytes.find("Foo"), bytes.find("I") + 9) << "the spanned name travels as its own entry";
   EXPECT_NE(bytes.find("unsafe impl < 'x > :: m :: Pod for"), std::string::npos) << bytes;
-  auto back = decode_wire(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  auto back = decode_answer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr);
   ASSERT_TRUE(back.ok());
-  // The same tokens come back; a negative literal as text is `-` and the number.
-  EXPECT_EQ(to_string(*back), "unsafe impl < 'x > :: m :: Pod for Foo < 'a > {const A : i8 = - 1 ;} 'y - 5 'c'");
+  // The same tokens come back; a negative literal in a template's text is `-` and the number.
+  EXPECT_EQ(to_string(*back), "unsafe impl < 'x > :: m :: Pod for Foo < 'a > {const A : i8 = - 1 ;} 'y -5 'c'");
   // Spans survive where they were not the call site.
   std::string spans;
   for (const TokenTree& t : *back)

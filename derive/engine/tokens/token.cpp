@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "tokens/template.h"
+
 namespace memcraft {
 
 TokenTree::TokenTree() = default;
@@ -61,6 +63,31 @@ void respan(TokenStream& stream, SpanId span) {
       respan(t.stream, span);
     }
   }
+}
+
+namespace {
+
+void flatten_into(TokenStream& out, const TokenStream& stream) {
+  for (const TokenTree& t : stream) {
+    if (t.is_fragment()) {
+      flatten_into(out, t.fragment->tokens);
+    } else if (t.is_group()) {
+      TokenTree copy = t;
+      copy.stream.clear();
+      flatten_into(copy.stream, t.stream);
+      out.push_back(std::move(copy));
+    } else {
+      out.push_back(t);
+    }
+  }
+}
+
+}  // namespace
+
+TokenStream flatten(const TokenStream& stream) {
+  TokenStream out;
+  flatten_into(out, stream);
+  return out;
 }
 
 void extend(TokenStream& out, const TokenStream& more) {

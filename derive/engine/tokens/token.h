@@ -5,24 +5,30 @@
 #include <string>
 #include <vector>
 
+#include "base/span.h"
+
 namespace memcraft {
 
-// Spans are ids into the bridge's table of compiler spans; 0 is the call site.
-using SpanId = std::uint32_t;
-constexpr SpanId kCallSite = 0;
-
-enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Group };
+// A Fragment stands for a run of constant template tokens (see tokens/template.h): quoting
+// copies one token instead of the run, and the answer carries the run as text the bridge lexes
+// once per request.
+enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Group, Fragment };
 enum class Delimiter : std::uint8_t { Parenthesis, Bracket, Brace, None };
 enum class Spacing : std::uint8_t { Alone, Joint };
 
 struct TokenTree;
 using TokenStream = std::vector<TokenTree>;
+struct Fragment;
 
 struct TokenTree {
   TokenKind kind = TokenKind::Punct;
   Spacing spacing = Spacing::Alone;       // puncts
   Delimiter delimiter = Delimiter::None;  // groups
   char ch = 0;                            // puncts
+  // Exactly as the request carried it (the decoder sets it; whoever changes such a token
+  // clears it), so the answer can name it by its span id instead of spelling it out.
+  bool from_input = false;
+  const Fragment* fragment = nullptr;     // fragments
   std::string text;   // idents (with `r#` when raw), literals exactly as written
   SpanId span = kCallSite;  // a group's whole span
   SpanId open = kCallSite;  // a group's opening delimiter
@@ -52,6 +58,7 @@ struct TokenTree {
   bool is_literal() const { return kind == TokenKind::Literal; }
   bool is_group() const { return kind == TokenKind::Group; }
   bool is_group(Delimiter d) const { return kind == TokenKind::Group && delimiter == d; }
+  bool is_fragment() const { return kind == TokenKind::Fragment; }
 
   // The span an error at this token starts with: a group's opening delimiter.
   SpanId first_span() const { return kind == TokenKind::Group ? open : span; }
@@ -61,6 +68,10 @@ struct TokenTree {
 
 // Sets every span of the stream, recursively (tokens parsed out of a string literal).
 void respan(TokenStream& stream, SpanId span);
+
+// The stream with every fragment replaced by the tokens it stands for, recursively: for readers
+// that look at generated tokens one by one (tests, tools).
+TokenStream flatten(const TokenStream& stream);
 
 // Appends `more` to `out`.
 void extend(TokenStream& out, const TokenStream& more);

@@ -1,12 +1,11 @@
 #include "tokens/wire.h"
 
-#include <cstring>
+#include <unordered_map>
 #include <utility>
 
-#include "tokens/chars.h"
+#include "base/punct.h"
 #include "tokens/lexer.h"
-#include "tokens/literal.h"
-#include "tokens/print.h"
+#include "tokens/template.h"
 
 namespace memcraft {
 namespace {
@@ -15,13 +14,26 @@ constexpr int kMaxWireDepth = 256;
 
 class WireReader {
  public:
-  WireReader(const unsigned char* data, std::size_t len) : data_(data), len_(len) {}
+  // `inputs` (answers only): the request's tokens by span id.
+  WireReader(const unsigned char* data, std::size_t len,
+             const std::unordered_map<SpanId, const TokenTree*>* inputs, bool answer)
+      : data_(data), len_(len), inputs_(inputs), answer_(answer) {}
 
   bool read_u8(unsigned char& out) {
     if (pos_ >= len_) return false;
     out = data_[pos_++];
     return true;
   }
+  // A token's span id in a request: they rise token by token (the bridge numbers them in
+  // order), or none of the request's tokens can be named by its id.
+  bool read_span(SpanId& out) {
+    if (!read_u32(out)) return false;
+    if (out <= last_span_) rising_ = false;
+    last_span_ = out;
+    return true;
+  }
+  bool spans_rise() const { return rising_; }
+
   bool read_u32(std::uint32_t& out) {
     if (len_ - pos_ < 4 || pos_ > len_) return false;
     out = static_cast<std::uint32_t>(data_[pos_]) | static_cast<std::uint32_t>(data_[pos_ + 1]) << 8 |
@@ -37,29 +49,32 @@ class WireReader {
     pos_ += n;
     return true;
   }
-  bool at_end() const { return pos_ >= len_; }
 
   // Reads entries until an end mark (inside a group) or the end of the buffer (top level).
-  bool read_stream(TokenStream& out, int depth, bool in_group) {
-    if (depth > kMaxWireDepth) return false;
+  // Without recursion: the depth limit is the format's, not the native stack's.
+  bool read_stream(TokenStream& top) {
+    std::vector<TokenStream*> open{&top};
     while (true) {
+      TokenStream& out = *open.back();
       unsigned char tag = 0;
-      if (!read_u8(tag)) return !in_group;
+      if (!read_u8(tag)) return open.size() == 1;
       TokenTree t;
+      t.from_input = !answer_;
       switch (tag) {
         case 'I':
           t.kind = TokenKind::Ident;
-          if (!read_u32(t.span) || !read_text(t.text) || t.text.empty()) return false;
+          if (!read_span(t.span) || !read_text(t.text) || t.text.empty()) return false;
           break;
         case 'L':
           t.kind = TokenKind::Literal;
-          if (!read_u32(t.span) || !read_text(t.text) || t.text.empty()) return false;
+          if (!read_span(t.span) || !read_text(t.text) || t.text.empty()) return false;
           break;
         case 'P': {
           unsigned char ch = 0, spacing = 0;
           t.kind = TokenKind::Punct;
-          if (!read_u32(t.span) || !read_u8(ch) || !read_u8(spacing) || spacing > 1) return false;
+          if (!read_span(t.span) || !read_u8(ch) || !read_u8(spacing) || spacing > 1) return false;
           t.ch = static_cast<char>(ch);
+          if (!is_punct_char(t.ch)) return false;
           t.spacing = spacing ? Spacing::Joint : Spacing::Alone;
           break;
         }
@@ -68,20 +83,33 @@ class WireReader {
           t.kind = TokenKind::Group;
           if (!read_u8(delim) || delim > 3) return false;
           t.delimiter = static_cast<Delimiter>(delim);
-          if (!read_u32(t.span) || !read_u32(t.open) || !read_u32(t.close)) return false;
-          if (!read_stream(t.stream, depth + 1, true)) return false;
-          break;
+          if (!read_span(t.span) || !read_u32(t.open) || !read_u32(t.close)) return false;
+          if (open.size() > kMaxWireDepth) return false;
+          out.push_back(std::move(t));
+          open.push_back(&out.back().stream);
+          continue;
+        }
+        case 'E':
+          if (open.size() == 1) return false;
+          open.pop_back();
+          continue;
+        case 'C': {
+          SpanId span = 0;
+          if (!answer_ || !inputs_ || !read_u32(span)) return false;
+          auto it = inputs_->find(span);
+          if (it == inputs_->end()) return false;
+          out.push_back(*it->second);
+          continue;
         }
         case 'T': {
+          std::uint32_t id = 0;
           std::string text;
-          if (!read_text(text)) return false;
+          if (!answer_ || !read_u32(id) || !read_text(text)) return false;
           auto tokens = lex(text);
           if (!tokens) return false;
           for (TokenTree& tree : *tokens) out.push_back(std::move(tree));
           continue;
         }
-        case 'E':
-          return in_group;
         default:
           return false;
       }
@@ -93,7 +121,25 @@ class WireReader {
   const unsigned char* data_;
   std::size_t len_;
   std::size_t pos_ = 0;
+  const std::unordered_map<SpanId, const TokenTree*>* inputs_;
+  bool answer_;
+  SpanId last_span_ = kCallSite;
+  bool rising_ = true;
 };
+
+void forget_input(TokenStream& s) {
+  for (TokenTree& t : s) {
+    t.from_input = false;
+    if (t.is_group()) forget_input(t.stream);
+  }
+}
+
+void index_inputs(const TokenStream& s, std::unordered_map<SpanId, const TokenTree*>& out) {
+  for (const TokenTree& t : s) {
+    out.emplace(t.span, &t);
+    if (t.is_group()) index_inputs(t.stream, out);
+  }
+}
 
 void put_u32(std::string& out, std::uint32_t v) {
   char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
@@ -106,69 +152,13 @@ void put_text(std::string& out, const std::string& s) {
   out += s;
 }
 
-bool is_plain_ident(const std::string& text) {
-  std::size_t i = text.compare(0, 2, "r#") == 0 ? 2 : 0;
-  if (i >= text.size() || !is_ident_start(text[i]) || static_cast<unsigned char>(text[i]) >= 0x80)
-    return false;
-  for (; i < text.size(); ++i)
-    if (!is_ident_continue(text[i]) || static_cast<unsigned char>(text[i]) >= 0x80) return false;
-  return true;
-}
-
-bool is_wire_punct(char c) {
-  return std::strchr("=<>!~+-*/%^&|@.,;:#$?'", c) != nullptr && c != '\0';
-}
-
-// Whether a token can travel as text: it has the call-site span throughout, and its text is one
-// the compiler's lexer reads back as the same token. Literals are limited to the kinds we
-// generate, so that an engine bug can never hand the compiler an unterminated quote.
-bool is_text_safe(const TokenTree& t) {
-  switch (t.kind) {
-    case TokenKind::Ident:
-      return t.span == kCallSite && is_plain_ident(t.text);
-    case TokenKind::Punct:
-      return t.span == kCallSite && is_wire_punct(t.ch);
-    case TokenKind::Literal:
-      if (t.span != kCallSite) return false;
-      if (parse_integer_literal(t.text)) return true;
-      return t.text[0] == '"' && parse_string_literal(t.text).has_value();
-    case TokenKind::Group:
-      if (t.delimiter == Delimiter::None || t.span != kCallSite || t.open != kCallSite ||
-          t.close != kCallSite)
-        return false;
-      for (const TokenTree& inner : t.stream)
-        if (!is_text_safe(inner)) return false;
-      return true;
-  }
-  return false;
-}
-
-void encode_tree(std::string& out, const TokenTree& t);
-
-void encode_into(std::string& out, const TokenStream& stream) {
-  std::size_t i = 0;
-  while (i < stream.size()) {
-    // The longest run of text-safe tokens from here. It must not end in a joint punct (a `'`
-    // or the first `:` of `::` would lose its partner), and a `'` needs its identifier.
-    std::size_t end = i;
-    while (end < stream.size() && is_text_safe(stream[end])) ++end;
-    while (end > i && stream[end - 1].is_punct() &&
-           (stream[end - 1].spacing == Spacing::Joint || stream[end - 1].ch == '\''))
-      --end;
-    if (end - i >= 2 || (end > i && stream[i].is_group())) {
-      TokenStream run(stream.begin() + static_cast<std::ptrdiff_t>(i),
-                      stream.begin() + static_cast<std::ptrdiff_t>(end));
-      out += 'T';
-      put_text(out, to_string(run));
-      i = end;
-      continue;
-    }
-    encode_tree(out, stream[i]);
-    ++i;
-  }
-}
-
 void encode_tree(std::string& out, const TokenTree& t) {
+  // A request's token is named, not spelled: the bridge clones what the compiler gave it.
+  if (t.from_input && t.span != kCallSite && t.kind != TokenKind::Fragment) {
+    out += 'C';
+    put_u32(out, t.span);
+    return;
+  }
   switch (t.kind) {
     case TokenKind::Ident:
       out += 'I';
@@ -192,8 +182,13 @@ void encode_tree(std::string& out, const TokenTree& t) {
       put_u32(out, t.span);
       put_u32(out, t.open);
       put_u32(out, t.close);
-      encode_into(out, t.stream);
+      encode_wire_into(out, t.stream);
       out += 'E';
+      break;
+    case TokenKind::Fragment:
+      out += 'T';
+      put_u32(out, t.fragment->id);
+      put_text(out, t.fragment->text);
       break;
   }
 }
@@ -202,17 +197,32 @@ void encode_tree(std::string& out, const TokenTree& t) {
 
 Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len) {
   TokenStream out;
-  WireReader reader(data, len);
-  if (!reader.read_stream(out, 0, false)) {
+  WireReader reader(data, len, nullptr, false);
+  if (!reader.read_stream(out)) {
     return SpannedError::call_site("memcraft: malformed token stream from the compiler bridge");
   }
+  if (!reader.spans_rise()) forget_input(out);
   return out;
+}
+
+Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
+                                  const TokenStream* request) {
+  std::unordered_map<SpanId, const TokenTree*> inputs;
+  if (request) index_inputs(*request, inputs);
+  TokenStream out;
+  WireReader reader(data, len, request ? &inputs : nullptr, true);
+  if (!reader.read_stream(out)) return SpannedError::call_site("memcraft: malformed answer");
+  return out;
+}
+
+void encode_wire_into(std::string& out, const TokenStream& stream) {
+  for (const TokenTree& t : stream) encode_tree(out, t);
 }
 
 std::string encode_wire(const TokenStream& stream) {
   std::string out;
-  out.reserve(256);
-  encode_into(out, stream);
+  out.reserve(1024);
+  encode_wire_into(out, stream);
   return out;
 }
 

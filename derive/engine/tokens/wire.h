@@ -3,27 +3,38 @@
 // A stream is a sequence of entries, each starting with a tag byte; integers are u32 little
 // endian:
 //   'I' span len bytes       identifier (with `r#` when raw)
-//   'P' span ch spacing      punct: one ASCII byte, spacing 0 alone / 1 joint
+//   'P' span ch spacing      punct: one of MEMCRAFT_PUNCT_CHARS, spacing 0 alone / 1 joint
 //   'L' span len bytes       literal, exactly as the compiler prints it
 //   'G' delim span open close ... 'E'
 //                            group: delim 0 () / 1 [] / 2 {} / 3 invisible, then its contents
 //                            and an end mark
-//   'T' len bytes            tokens at the call site, as source text: the bridge builds them
-//                            with one call to the compiler's lexer instead of one per token.
-//                            Only the engine writes these (see `encode_wire`).
+// and in answers only:
+//   'C' span                 the request's token (or whole group) with this span id, unchanged
+//   'T' id len bytes         a constant template fragment as source text, at the call site. Its
+//                            text is the same wherever `id` appears, so the bridge lexes it once
+//                            per answer and clones it after.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
-#include "syntax/error.h"
+#include "base/error.h"
 #include "tokens/token.h"
 
 namespace memcraft {
 
-// Fails on any malformed input (unknown tag, truncated entry, unbalanced end mark, nesting past
-// the depth limit). Span ids are not checked here: the bridge maps unknown ids to the call site.
+// Reads a request. Fails on any malformed input (unknown tag, truncated entry, unbalanced end
+// mark, a character no punct has, nesting past the depth limit). Span ids are not checked here:
+// the bridge maps unknown ids to the call site. Every token read is marked `from_input`.
 Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len);
+
+// Reads an answer; `request` resolves its 'C' entries (null: they are malformed).
+Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
+                                  const TokenStream* request);
+
+// Writes an answer.
 std::string encode_wire(const TokenStream& stream);
+void encode_wire_into(std::string& out, const TokenStream& stream);
 
 }  // namespace memcraft

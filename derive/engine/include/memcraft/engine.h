@@ -9,17 +9,12 @@
 extern "C" {
 #endif
 
-/* The derives, in registration order. */
+/* The derives, numbered in the order of base/derives.def. */
 enum memcraft_derive {
-  MEMCRAFT_POD = 0,
-  MEMCRAFT_ANY_BIT_PATTERN = 1,
-  MEMCRAFT_ZEROABLE = 2,
-  MEMCRAFT_NO_UNINIT = 3,
-  MEMCRAFT_CHECKED_BIT_PATTERN = 4,
-  MEMCRAFT_TRANSPARENT_WRAPPER = 5,
-  MEMCRAFT_CONTIGUOUS = 6,
-  MEMCRAFT_BYTE_EQ = 7,
-  MEMCRAFT_BYTE_HASH = 8
+#define MEMCRAFT_DERIVE(name, constant, entry, attr1, attr2) MEMCRAFT_##constant,
+#include "base/derives.def"
+#undef MEMCRAFT_DERIVE
+  MEMCRAFT_DERIVE_COUNT
 };
 
 /* Expands one derive request. `in` holds the item in the wire format; on return `*out` and

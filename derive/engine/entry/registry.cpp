@@ -1,4 +1,4 @@
-#include "front/registry.h"
+#include "entry/registry.h"
 
 #include "front/byte_derives.h"
 #include "front/driver.h"
@@ -42,16 +42,10 @@ TokenStream derive_contiguous(const TokenStream& input) { return marker_entry<Co
 TokenStream derive_byte_eq(const TokenStream& input) { return generator_entry<generate_byte_eq>(input); }
 TokenStream derive_byte_hash(const TokenStream& input) { return generator_entry<generate_byte_hash>(input); }
 
-const DeriveRecord kDerives[9] = {
-    {"Pod", {"memcraft", nullptr}, derive_pod},
-    {"AnyBitPattern", {"memcraft", nullptr}, derive_anybitpattern},
-    {"Zeroable", {"memcraft", "zeroable"}, derive_zeroable},
-    {"NoUninit", {"memcraft", nullptr}, derive_no_uninit},
-    {"CheckedBitPattern", {nullptr, nullptr}, derive_maybe_pod},
-    {"TransparentWrapper", {"memcraft", "transparent"}, derive_transparent},
-    {"Contiguous", {nullptr, nullptr}, derive_contiguous},
-    {"ByteEq", {nullptr, nullptr}, derive_byte_eq},
-    {"ByteHash", {nullptr, nullptr}, derive_byte_hash},
+const DeriveRecord kDerives[kDeriveCount] = {
+#define MEMCRAFT_DERIVE(name, constant, entry, attr1, attr2) {#name, {attr1, attr2}, entry},
+#include "base/derives.def"
+#undef MEMCRAFT_DERIVE
 };
 
 }  // namespace memcraft

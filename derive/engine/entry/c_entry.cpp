@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "front/registry.h"
+#include "entry/registry.h"
 #include "memcraft/engine.h"
 #include "syntax/error.h"
 #include "tokens/wire.h"

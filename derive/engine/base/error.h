@@ -1,0 +1,89 @@
+// Errors are values: one message over a span range, rendered as one compile_error!.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/span.h"
+
+namespace memcraft {
+
+struct TokenTree;
+
+}  // namespace memcraft
+
+namespace memcraft {
+
+struct SpannedError {
+  std::string message;
+  SpanId start = kCallSite;
+  SpanId end = kCallSite;
+
+  static SpannedError at(SpanId span, std::string message) {
+    return SpannedError{std::move(message), span, span};
+  }
+  static SpannedError call_site(std::string message) {
+    return SpannedError{std::move(message), kCallSite, kCallSite};
+  }
+  static SpannedError between(SpanId start, SpanId end, std::string message) {
+    return SpannedError{std::move(message), start, end};
+  }
+  // Spanned from the first to the last token of a node (the call site when it has none).
+  template <class Tokens>
+  static SpannedError over(const Tokens& tokens, std::string message) {
+    if (tokens.empty()) return call_site(std::move(message));
+    return between(tokens.front().first_span(), tokens.back().last_span(), std::move(message));
+  }
+
+  // `::core::compile_error! { "message" }`: the path and `!` carry the start span, the braces
+  // and the literal the end span, so the compiler underlines the whole range. Defined with the
+  // tokens, in syntax/error.cpp.
+  std::vector<TokenTree> to_compile_error() const;
+};
+
+// Either a value or the one error that ended the request.
+template <class T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : value_(std::move(value)), ok_(true) {}  // NOLINT: implicit by design
+  Result(SpannedError error) : error_(std::move(error)), ok_(false) {}  // NOLINT
+
+  bool ok() const { return ok_; }
+  explicit operator bool() const { return ok_; }
+  T& value() & { return value_; }
+  const T& value() const& { return value_; }
+  T&& value() && { return std::move(value_); }
+  T& operator*() & { return value_; }
+  const T& operator*() const& { return value_; }
+  T* operator->() { return &value_; }
+  const T* operator->() const { return &value_; }
+  const SpannedError& error() const { return error_; }
+  SpannedError take_error() { return std::move(error_); }
+
+ private:
+  T value_{};
+  SpannedError error_{};
+  bool ok_;
+};
+
+// Result<void>.
+struct Unit {};
+using Status = Result<Unit>;
+inline Status ok_status() { return Unit{}; }
+
+}  // namespace memcraft
+
+// Returns the error of `expr` from the enclosing function, or binds its value to `var`.
+#define MC_CONCAT_INNER(a, b) a##b
+#define MC_CONCAT(a, b) MC_CONCAT_INNER(a, b)
+#define MC_TRY_IMPL(tmp, var, expr)            \
+  auto tmp = (expr);                           \
+  if (!tmp.ok()) return tmp.take_error();      \
+  var = std::move(tmp).value()
+#define MC_TRY(var, expr) MC_TRY_IMPL(MC_CONCAT(mc_try_, __LINE__), var, expr)
+#define MC_CHECK(expr)                                        \
+  do {                                                        \
+    auto mc_check_tmp = (expr);                               \
+    if (!mc_check_tmp.ok()) return mc_check_tmp.take_error(); \
+  } while (0)

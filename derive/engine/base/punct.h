@@ -1,0 +1,15 @@
+// The punctuation characters a token may be: exactly those the compiler's `Punct::new` accepts.
+// derive/src/lib.rs holds the same string, and its tests check that against this file.
+#pragma once
+
+#include <cstring>
+
+#define MEMCRAFT_PUNCT_CHARS "=<>!~+-*/%^&|@.,;:#$?'"
+
+namespace memcraft {
+
+inline bool is_punct_char(char c) {
+  return c != '\0' && std::strchr(MEMCRAFT_PUNCT_CHARS, c) != nullptr;
+}
+
+}  // namespace memcraft

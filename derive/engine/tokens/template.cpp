@@ -1,0 +1,169 @@
+#include "tokens/template.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <unordered_map>
+
+#include "base/punct.h"
+#include "tokens/lexer.h"
+#include "tokens/literal.h"
+#include "tokens/print.h"
+
+namespace memcraft {
+namespace {
+
+bool is_plain_ascii_ident(const std::string& text) {
+  std::size_t i = text.compare(0, 2, "r#") == 0 ? 2 : 0;
+  if (i >= text.size()) return false;
+  char c = text[i];
+  if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return false;
+  for (; i < text.size(); ++i) {
+    c = text[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+      return false;
+  }
+  return true;
+}
+
+// Whether a template token can travel as text that the compiler's lexer reads back as the same
+// token, and that can never stop it: plain identifiers, puncts, integer and plain string
+// literals, delimited groups of such.
+bool is_text_safe(const TokenTree& t) {
+  switch (t.kind) {
+    case TokenKind::Ident:
+      return is_plain_ascii_ident(t.text);
+    case TokenKind::Punct:
+      return is_punct_char(t.ch);
+    case TokenKind::Literal:
+      if (parse_integer_literal(t.text)) return true;
+      return t.text[0] == '"' && parse_string_literal(t.text).has_value();
+    case TokenKind::Group:
+      if (t.delimiter == Delimiter::None) return false;
+      for (const TokenTree& inner : t.stream)
+        if (!is_text_safe(inner)) return false;
+      return true;
+    case TokenKind::Fragment:
+      return false;
+  }
+  return false;
+}
+
+// `#name` or `#( ... ) sep? *` starts at `i`; returns the number of tokens it spans, or 0.
+std::size_t slot_length(const TokenStream& s, std::size_t i) {
+  if (!s[i].is_punct('#') || i + 1 >= s.size()) return 0;
+  const TokenTree& next = s[i + 1];
+  if (next.is_ident()) return 2;
+  if (!next.is_group(Delimiter::Parenthesis)) return 0;
+  std::size_t j = i + 2;
+  if (j < s.size() && s[j].is_punct() && !s[j].is_punct('*')) ++j;
+  return j < s.size() && s[j].is_punct('*') ? j + 1 - i : 0;
+}
+
+bool holds_slot(const TokenStream& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (slot_length(s, i)) return true;
+    if (s[i].is_group() && holds_slot(s[i].stream)) return true;
+  }
+  return false;
+}
+
+class Compiler {
+ public:
+  explicit Compiler(Template& out) : out_(out) {}
+
+  // Replaces the constant runs of `s` (and of the groups and repetitions inside it) with
+  // fragments.
+  void compile(TokenStream& s) {
+    // `<#ty` lexes as a joint `<`; it must not fuse with a value that starts with `<`.
+    for (std::size_t i = 0; i + 1 < s.size(); ++i)
+      if (s[i].is_punct() && s[i + 1].is_punct('#')) s[i].spacing = Spacing::Alone;
+    TokenStream result;
+    result.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+      if (std::size_t n = slot_length(s, i)) {
+        if (s[i + 1].is_group()) compile(s[i + 1].stream);
+        for (std::size_t k = 0; k < n; ++k) result.push_back(std::move(s[i + k]));
+        i += n;
+        continue;
+      }
+      std::size_t end = i;
+      while (end < s.size() && !slot_length(s, end) && is_text_safe(s[end]) &&
+             !(s[end].is_group() && holds_slot(s[end].stream)))
+        ++end;
+      // A run must not end in a joint punct (a `'` or the first `:` of `::` would lose its
+      // partner).
+      while (end > i && s[end - 1].is_punct() &&
+             (s[end - 1].spacing == Spacing::Joint || s[end - 1].ch == '\''))
+        --end;
+      if (end - i >= 2 || (end > i && s[i].is_group())) {
+        result.push_back(make_fragment(s, i, end));
+        i = end;
+        continue;
+      }
+      if (s[i].is_group()) compile(s[i].stream);
+      result.push_back(std::move(s[i]));
+      ++i;
+    }
+    s = std::move(result);
+  }
+
+ private:
+  TokenTree make_fragment(TokenStream& s, std::size_t begin, std::size_t end) {
+    static std::atomic<std::uint32_t> next_id{1};
+    auto fragment = std::make_unique<Fragment>();
+    fragment->id = next_id.fetch_add(1, std::memory_order_relaxed);
+    for (std::size_t k = begin; k < end; ++k) fragment->tokens.push_back(std::move(s[k]));
+    fragment->text = to_string(fragment->tokens);
+    TokenTree t;
+    t.kind = TokenKind::Fragment;
+    t.fragment = fragment.get();
+    out_.fragments.push_back(std::move(fragment));
+    return t;
+  }
+
+  Template& out_;
+};
+
+std::unique_ptr<Template> compile_template(std::string_view source) {
+  auto t = std::make_unique<Template>();
+  t->source.assign(source.data(), source.size());
+  auto lexed = lex(source);
+  if (!lexed) {
+    template_bug(source, "the template does not lex");
+    return t;
+  }
+  t->tokens = std::move(lexed).value();
+  Compiler(*t).compile(t->tokens);
+  return t;
+}
+
+}  // namespace
+
+void template_bug(std::string_view source, const char* what) {
+#ifdef MEMCRAFT_CHECK_TEMPLATES
+  std::fprintf(stderr, "memcraft: bug in a quote template: %s\n  template: %.*s\n", what,
+               static_cast<int>(source.size()), source.data());
+  std::abort();
+#else
+  (void)source;
+  (void)what;
+#endif
+}
+
+const Template& compiled_template(std::string_view source) {
+  static std::mutex mutex;
+  static std::unordered_map<const char*, std::unique_ptr<Template>> cache;
+  // Templates replaced at a reused address stay alive: tokens may still point at them.
+  static std::vector<std::unique_ptr<Template>> replaced;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::unique_ptr<Template>& slot = cache[source.data()];
+  if (slot && slot->source == source) return *slot;
+  if (slot) replaced.push_back(std::move(slot));
+  slot = compile_template(source);
+  return *slot;
+}
+
+}  // namespace memcraft

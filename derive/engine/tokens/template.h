@@ -1,0 +1,40 @@
+// Quote templates, lexed once per process.
+//
+// A template's text is lexed the first time it is quoted; its constant runs (template tokens
+// between interpolations, never ending in a joint punct) become fragments: one token standing
+// for the run, printed once. Quoting copies that one token, and the answer carries the run as
+// text by its id, which the bridge lexes once per request however often the run repeats.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tokens/token.h"
+
+namespace memcraft {
+
+struct Fragment {
+  std::uint32_t id = 0;  // unique in the process
+  TokenStream tokens;    // the run, call-site spans
+  std::string text;      // the run as source text
+};
+
+struct Template {
+  std::string source;
+  TokenStream tokens;  // constant runs replaced by fragments
+  std::vector<std::unique_ptr<Fragment>> fragments;
+};
+
+// The compiled form of `source`, cached by its address (a template is a string literal; a
+// different text at a reused address is compiled afresh).
+const Template& compiled_template(std::string_view source);
+
+// A bug in one of our templates. Checked builds (CMake: the tests, the sanitizers, the fuzzer)
+// stop loudly; the build.rs build compiles the check out, so a user's compile never aborts and
+// the quoter carries on as best it can.
+void template_bug(std::string_view source, const char* what);
+
+}  // namespace memcraft
