@@ -284,16 +284,14 @@ fn read_answer(bytes: &[u8], request: &Request) -> Result<TokenStream, &'static 
                 // the template, and this crate's tests check every fragment it can send.
                 const BAD_TEXT: &str = "memcraft: the derive engine produced tokens that do not parse";
                 let id = reader.u32()?;
-                let text = reader.text()?;
-                let stream = match fragments.iter().find(|(seen, _)| *seen == id) {
-                    Some((_, stream)) => stream.clone(),
-                    None => {
-                        let stream = TokenStream::from_str(text).map_err(|_| BAD_TEXT)?;
-                        fragments.push((id, stream.clone()));
-                        stream
-                    }
-                };
+                let stream = TokenStream::from_str(reader.text()?).map_err(|_| BAD_TEXT)?;
+                fragments.push((id, stream.clone()));
                 current.push_stream(stream);
+            }
+            b'R' => {
+                let id = reader.u32()?;
+                let (_, stream) = fragments.iter().find(|(seen, _)| *seen == id).ok_or(MALFORMED)?;
+                current.push_stream(stream.clone());
             }
             b'G' => {
                 let delimiter = match reader.byte() {
@@ -693,7 +691,7 @@ mod tests {
                 b'P' => i += 6,
                 b'G' => i += 13,
                 b'E' => {}
-                b'C' => i += 4,
+                b'C' | b'R' => i += 4,
                 b'T' => {
                     let len = u32_at(i + 4);
                     texts.push(String::from_utf8(answer[i + 8..i + 8 + len].to_vec()).unwrap());

@@ -4,6 +4,7 @@
 //
 // The first item of the file is encoded as the bridge would (a span id per token), then
 // `memcraft_expand` answers it REPEATS times (default 100000); prints the nanoseconds per call.
+// MEMCRAFT_REPLAY_DUMP=FILE writes the answer's bytes to FILE.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +96,12 @@ int main(int argc, char** argv) {
     memcraft_expand(derive, reinterpret_cast<const std::uint8_t*>(request.data()), request.size(),
                     &out, &out_len);
     answer_len = out_len;
+    if (i == 0 && std::getenv("MEMCRAFT_REPLAY_DUMP")) {
+      if (std::FILE* f = std::fopen(std::getenv("MEMCRAFT_REPLAY_DUMP"), "wb")) {
+        std::fwrite(out, 1, out_len, f);
+        std::fclose(f);
+      }
+    }
     memcraft_free(out, out_len);
   }
   std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;

@@ -107,7 +107,18 @@ class WireReader {
           if (!answer_ || !read_u32(id) || !read_text(text)) return false;
           auto tokens = lex(text);
           if (!tokens) return false;
+          fragments_.emplace_back(id, *tokens);
           for (TokenTree& tree : *tokens) out.push_back(std::move(tree));
+          continue;
+        }
+        case 'R': {
+          std::uint32_t id = 0;
+          if (!answer_ || !read_u32(id)) return false;
+          const TokenStream* earlier = nullptr;
+          for (const auto& f : fragments_)
+            if (f.first == id) earlier = &f.second;
+          if (!earlier) return false;
+          out.insert(out.end(), earlier->begin(), earlier->end());
           continue;
         }
         default:
@@ -125,6 +136,7 @@ class WireReader {
   bool answer_;
   SpanId last_span_ = kCallSite;
   bool rising_ = true;
+  std::vector<std::pair<std::uint32_t, TokenStream>> fragments_;  // answers: spelled out so far
 };
 
 void forget_input(TokenStream& s) {
@@ -152,7 +164,21 @@ void put_text(std::string& out, const std::string& s) {
   out += s;
 }
 
-void encode_tree(std::string& out, const TokenTree& t) {
+class Encoder {
+ public:
+  explicit Encoder(std::string& out) : out_(out) {}
+  void stream(const TokenStream& s) {
+    for (const TokenTree& t : s) tree(t);
+  }
+
+ private:
+  void tree(const TokenTree& t);
+  std::string& out_;
+  std::vector<std::uint32_t> sent_;  // fragment ids already spelled out in this answer
+};
+
+void Encoder::tree(const TokenTree& t) {
+  std::string& out = out_;
   // A request's token is named, not spelled: the bridge clones what the compiler gave it.
   if (t.from_input && t.span != kCallSite && t.kind != TokenKind::Fragment) {
     out += 'C';
@@ -182,14 +208,24 @@ void encode_tree(std::string& out, const TokenTree& t) {
       put_u32(out, t.span);
       put_u32(out, t.open);
       put_u32(out, t.close);
-      encode_wire_into(out, t.stream);
+      stream(t.stream);
       out += 'E';
       break;
-    case TokenKind::Fragment:
+    case TokenKind::Fragment: {
+      std::uint32_t id = t.fragment->id;
+      bool repeat = false;
+      for (std::uint32_t seen : sent_) repeat = repeat || seen == id;
+      if (repeat) {
+        out += 'R';
+        put_u32(out, id);
+        break;
+      }
+      sent_.push_back(id);
       out += 'T';
-      put_u32(out, t.fragment->id);
+      put_u32(out, id);
       put_text(out, t.fragment->text);
       break;
+    }
   }
 }
 
@@ -215,9 +251,7 @@ Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
   return out;
 }
 
-void encode_wire_into(std::string& out, const TokenStream& stream) {
-  for (const TokenTree& t : stream) encode_tree(out, t);
-}
+void encode_wire_into(std::string& out, const TokenStream& stream) { Encoder(out).stream(stream); }
 
 std::string encode_wire(const TokenStream& stream) {
   std::string out;

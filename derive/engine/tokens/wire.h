@@ -10,9 +10,10 @@
 //                            and an end mark
 // and in answers only:
 //   'C' span                 the request's token (or whole group) with this span id, unchanged
-//   'T' id len bytes         a constant template fragment as source text, at the call site. Its
-//                            text is the same wherever `id` appears, so the bridge lexes it once
-//                            per answer and clones it after.
+//   'T' id len bytes         a constant template fragment as source text, at the call site,
+//                            the first time the answer holds it
+//   'R' id                   the fragment `id` again: the bridge lexes each fragment once per
+//                            answer and clones it where it repeats
 #pragma once
 
 #include <cstddef>
