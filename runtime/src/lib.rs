@@ -131,6 +131,20 @@ pub use pod::Pod;
 pub use transparent::TransparentWrapper;
 pub use zeroable::Zeroable;
 
+/// Not API: the sum that the derives' padding assertions compare a type's size with. A loop
+/// over the sizes keeps the generated expression flat however many fields the type has (a
+/// chain of `+` nests once per field, and the compiler's stack gives out at a few thousand).
+#[doc(hidden)]
+pub const fn __sum_of_sizes(sizes: &[usize]) -> usize {
+    let mut sum = 0;
+    let mut i = 0;
+    while i < sizes.len() {
+        sum += sizes[i];
+        i += 1;
+    }
+    sum
+}
+
 #[cfg(feature = "derive")]
 #[doc = include_str!("../docs/pod.md")]
 pub use memcraft_derive::Pod;

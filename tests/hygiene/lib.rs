@@ -5,7 +5,7 @@
 //! A shadowing macro expands to a compile error, so any bare use of it in generated code fails
 //! the build. Shadowing types and traits are unit structs and empty traits that fit nowhere the
 //! real ones do; the tests check that the derived impls still behave.
-#![allow(dead_code, non_camel_case_types, unused_macros, unused_imports)]
+#![allow(dead_code, non_camel_case_types, non_upper_case_globals, unused_macros, unused_imports)]
 
 #[macro_use]
 extern crate memcraft;
@@ -58,3 +58,8 @@ mod real {
 mod layout;
 /// CheckedBitPattern, TransparentWrapper, Contiguous.
 mod checked;
+
+/// The runtime under another path, for `#[memcraft(crate = "...")]`.
+pub mod renamed {
+    pub use ::memcraft::*;
+}

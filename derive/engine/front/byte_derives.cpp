@@ -26,7 +26,7 @@ Result<TokenStream> generate_byte_eq(const DeriveItem& item) {
   return generate(
       item,
       "impl #impl_generics ::core::cmp::PartialEq for #name #ty_generics #where_clause {"
-      "  #[inline] #[must_use] fn eq(&self, other: &Self) -> bool {"
+      "  #[inline] #[must_use] fn eq(&self, other: &Self) -> ::core::primitive::bool {"
       "    #crate::bytes_of(self) == #crate::bytes_of(other)"
       "  }"
       "}"
@@ -41,7 +41,7 @@ Result<TokenStream> generate_byte_hash(const DeriveItem& item) {
       "    ::core::hash::Hash::hash_slice(#crate::bytes_of(self), state)"
       "  }"
       "  #[inline] fn hash_slice<H: ::core::hash::Hasher>(data: &[Self], state: &mut H) {"
-      "    ::core::hash::Hash::hash_slice(#crate::cast_slice::<_, u8>(data), state)"
+      "    ::core::hash::Hash::hash_slice(#crate::cast_slice::<_, ::core::primitive::u8>(data), state)"
       "  }"
       "}");
 }

@@ -35,6 +35,13 @@ struct DerivableDefaults {
   static Result<TokenStream> asserts(const DeriveItem& /*item*/, const TokenStream& /*crate*/) {
     return TokenStream{};
   }
+  // Predicates the main impl carries after the driver's: the field checks of an item without
+  // generic parameters (the checks `asserts` makes for generic items). Not asked for in
+  // explicit-bounds mode, where the driver already bounds every perfect-derive field's type.
+  static Result<std::vector<TokenStream>> impl_predicates(const DeriveItem& /*item*/,
+                                                          const TokenStream& /*crate*/) {
+    return std::vector<TokenStream>{};
+  }
   static Result<ImplParts> trait_impl(const DeriveItem& /*item*/, const TokenStream& /*crate*/) {
     return ImplParts{};
   }

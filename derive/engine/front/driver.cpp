@@ -48,6 +48,13 @@ Status add_explicit_bounds(DeriveItem& item, std::vector<TokenStream> predicates
   return ok_status();
 }
 
+TokenStream where_clause_with(std::optional<WhereClause> clause, std::vector<TokenStream> more) {
+  if (more.empty()) return where_clause(clause);
+  if (!clause) clause = WhereClause{};
+  for (TokenStream& predicate : more) clause->predicates.push_back(std::move(predicate));
+  return where_clause(clause);
+}
+
 TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& forms,
                                    MarkerOutput&& output) {
   TokenStream name{item.name};

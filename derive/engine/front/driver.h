@@ -28,6 +28,9 @@ Result<std::optional<std::vector<TokenStream>>> read_explicit_bounds(const Deriv
 Status add_explicit_bounds(DeriveItem& item, std::vector<TokenStream> predicates,
                            const std::optional<Fields>& fields, const TokenStream& trait_path);
 
+// `clause` with `more` appended, printed as a where clause.
+TokenStream where_clause_with(std::optional<WhereClause> clause, std::vector<TokenStream> more);
+
 // What the driver emits once the trait's operations have run.
 struct MarkerOutput {
   TokenStream asserts;
@@ -61,9 +64,14 @@ Result<TokenStream> derive_marker_trait_inner(DeriveItem item) {
   MC_CHECK(D::check_attributes(item, item.attrs));
   MarkerOutput output;
   MC_TRY(output.asserts, D::asserts(item, crate_path));
+  std::vector<TokenStream> field_predicates;
+  if (!explicit_bounds) {
+    MC_TRY(field_predicates, D::impl_predicates(item, crate_path));
+  }
   MC_TRY(output.parts, D::trait_impl(item, crate_path));
   output.trait_path = std::move(trait_path);
-  output.main_where_clause = D::requires_where_clause() ? forms.where_clause : where_clause(user_where);
+  std::optional<WhereClause> main_where = D::requires_where_clause() ? item.generics.where_clause : user_where;
+  output.main_where_clause = where_clause_with(std::move(main_where), std::move(field_predicates));
   output.implied_trait = D::implies_trait(crate_path);
   return assemble_marker_output(item, forms, std::move(output));
 }

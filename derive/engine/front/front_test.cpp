@@ -223,17 +223,17 @@ TEST(HelperAttributes, Errors) {
 
 TEST(ByteDerives, Output) {
   Expansion e = testing::expand(derive_byte_eq, "struct P { a: u32, b: char, c: f32 }");
-  EXPECT_EQ(e.text, canon("impl ::core::cmp::PartialEq for P { #[inline] #[must_use] fn eq(&self, other: &Self) -> bool "
+  EXPECT_EQ(e.text, canon("impl ::core::cmp::PartialEq for P { #[inline] #[must_use] fn eq(&self, other: &Self) -> ::core::primitive::bool "
                           "{ ::memcraft::bytes_of(self) == ::memcraft::bytes_of(other) } } "
                           "impl ::core::cmp::Eq for P {}"));
   e = testing::expand(derive_byte_eq, "struct Test<const N: usize> where [u32; N]: Copy { a: [u32; N] }");
   EXPECT_EQ(e.text, canon("impl<const N: usize> ::core::cmp::PartialEq for Test<N> where [u32; N]: Copy { #[inline] #[must_use] "
-                          "fn eq(&self, other: &Self) -> bool { ::memcraft::bytes_of(self) == ::memcraft::bytes_of(other) } } "
+                          "fn eq(&self, other: &Self) -> ::core::primitive::bool { ::memcraft::bytes_of(self) == ::memcraft::bytes_of(other) } } "
                           "impl<const N: usize> ::core::cmp::Eq for Test<N> where [u32; N]: Copy {}"));
   e = testing::expand(derive_byte_hash, "#[memcraft(crate = \"m\")] enum E<T> { A(T) }");
   EXPECT_EQ(e.text, canon("impl<T> ::core::hash::Hash for E<T> { #[inline] fn hash<H: ::core::hash::Hasher>(&self, state: &mut H) "
                           "{ ::core::hash::Hash::hash_slice(m::bytes_of(self), state) } #[inline] fn hash_slice<H: ::core::hash::Hasher>"
-                          "(data: &[Self], state: &mut H) { ::core::hash::Hash::hash_slice(m::cast_slice::<_, u8>(data), state) } }"));
+                          "(data: &[Self], state: &mut H) { ::core::hash::Hash::hash_slice(m::cast_slice::<_, ::core::primitive::u8>(data), state) } }"));
   e = testing::expand(derive_byte_hash, "#[memcraft(crate = 1)] struct S;");
   EXPECT_EQ(e.message, "Expected memcraft `crate` attribute to be a string: `crate = \"...\"`");
 }

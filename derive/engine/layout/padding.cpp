@@ -1,7 +1,7 @@
 #include "layout/padding.h"
 
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/discriminant_helpers.h"
@@ -10,34 +10,55 @@
 #include "tokens/quote.h"
 
 namespace memcraft {
+namespace {
+
+std::string padding_message(const char* for_trait) {
+  return std::string("derive(") + for_trait + ") was applied to a type with padding";
+}
+
+// The sizes are a flat array summed by a loop in the runtime, so the expression's depth does not
+// grow with the number of fields (a chain of `+` nests once per term, and the compiler's stack
+// overflows at a few thousand); a helper function, not a `let` in the block, so that no name of
+// the user's (a constant `i` or `sum`) can turn a binding into a pattern.
+TokenStream assert_size_is_sum(const DeriveItem& item, const std::vector<TokenStream>& parts,
+                               const std::string& message, const TokenStream& crate_path) {
+  TokenStream name{item.name};
+  TokenTree literal = string_token(message);
+  return quote(
+      "const _: () = { ::core::assert!(::core::mem::size_of::< #name >() == "
+      "#crate::__sum_of_sizes(&[ #( ::core::mem::size_of::< #part >() ),* ]), #message,); };",
+      {{"name", name}, {"crate", crate_path}, {"part", parts}, {"message", literal}});
+}
+
+TokenStream discriminant_part(const DeriveItem& item) {
+  return {suffixed_ident(item.name, "Discriminant", item.name.span)};
+}
+
+std::string unraw(const std::string& ident) {
+  return ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident;
+}
+
+}  // namespace
 
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
-                                               const char* for_trait) {
+                                               const char* for_trait, const TokenStream& crate_path) {
   MC_TRY(Fields fields, get_fields(item, variant));
   // The parts whose sizes must add up to the item's: for an enum variant the tag first, named
-  // by the discriminant enum the caller emits beside this assertion.
+  // by the discriminant enum the caller emits beside this assertion. The item has no generic
+  // parameters (the callers refuse those), so `Self` is its bare name.
   std::vector<TokenStream> parts;
   parts.reserve(fields.fields.size() + 1);
-  if (item.kind == ItemKind::Enum)
-    parts.push_back({suffixed_ident(item.name, "Discriminant", item.name.span)});
-  for (const TokenStream* ty : get_field_types(fields)) parts.push_back(*ty);
+  if (item.kind == ItemKind::Enum) parts.push_back(discriminant_part(item));
+  for (const TokenStream* ty : get_field_types(fields)) parts.push_back(replace_self(*ty, item));
+  std::string message = padding_message(for_trait);
+  if (item.kind == ItemKind::Enum && variant)
+    message += ": in variant `" + unraw(variant->name.text) + "`";
+  return assert_size_is_sum(item, parts, message, crate_path);
+}
 
-  TokenStream size_sum;
-  if (parts.empty()) {
-    size_sum.push_back(integer_token(0));
-  } else {
-    TokenStream first = std::move(parts.front());
-    std::vector<TokenStream> rest(std::make_move_iterator(parts.begin() + 1),
-                                  std::make_move_iterator(parts.end()));
-    size_sum = quote("::core::mem::size_of::< #first >() #( + ::core::mem::size_of::< #rest >() )*",
-                     {{"first", first}, {"rest", rest}});
-  }
-  TokenTree message =
-      string_token(std::string("derive(") + for_trait + ") was applied to a type with padding");
-  TokenStream name{item.name};
-  return quote(
-      "const _: () = { assert!(::core::mem::size_of::< #name >() == (#size_sum), #message,); };",
-      {{"name", name}, {"size_sum", size_sum}, {"message", message}});
+TokenStream generate_assert_enum_is_its_tag(const DeriveItem& item, const char* for_trait,
+                                            const TokenStream& crate_path) {
+  return assert_size_is_sum(item, {discriminant_part(item)}, padding_message(for_trait), crate_path);
 }
 
 }  // namespace memcraft

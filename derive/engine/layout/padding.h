@@ -1,4 +1,5 @@
-// The compile-time assertion that a struct, or one variant of an enum, has no padding.
+// The compile-time assertions that a struct, one variant of an enum, or a fieldless enum has no
+// padding.
 #pragma once
 
 #include "syntax/error.h"
@@ -6,9 +7,16 @@
 
 namespace memcraft {
 
-// `const _: () = { assert!(size_of::<#name>() == (#size_sum), "derive(#for_trait) was applied
-// to a type with padding",); };`. For an enum variant the first part is `#nameDiscriminant`.
+// `const _: () = { ::core::assert!(::core::mem::size_of::<#name>() ==
+// #crate::__sum_of_sizes(&[#( ::core::mem::size_of::<#part>() ),*]), #message,); };`, the parts
+// being the fields, after `#nameDiscriminant` for an enum variant. The message is "derive(#for_trait)
+// was applied to a type with padding", followed by ": in variant `V`" for a variant.
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
-                                               const char* for_trait);
+                                               const char* for_trait, const TokenStream& crate_path);
+
+// The same assertion with `#nameDiscriminant` as the only part: a fieldless enum is as large as
+// its tag (an alignment beyond the tag's leaves padding bytes after it).
+TokenStream generate_assert_enum_is_its_tag(const DeriveItem& item, const char* for_trait,
+                                            const TokenStream& crate_path);
 
 }  // namespace memcraft

@@ -11,54 +11,85 @@ namespace {
 using testing::canon;
 using testing::ParsedItem;
 
+TokenStream canon_tokens(const char* rust) { return *lex(rust); }
+
 TEST(NoPadding, SumsThePartsOfAStructOrVariant) {
-  struct Case { const char* item; int variant; const char* sum; };
+  // The sizes are one flat list, whatever the number of fields.
+  struct Case { const char* item; int variant; const char* sizes; };
   const Case cases[] = {
       {"#[repr(C)] struct S { a: u8, b: u16, c: u32 }", -1,
-       "::core::mem::size_of::<u8>() + ::core::mem::size_of::<u16>() + ::core::mem::size_of::<u32>()"},
-      {"struct S(u8, u8);", -1, "::core::mem::size_of::<u8>() + ::core::mem::size_of::<u8>()"},
+       "::core::mem::size_of::<u8>(), ::core::mem::size_of::<u16>(), ::core::mem::size_of::<u32>()"},
+      {"struct S(u8, u8);", -1, "::core::mem::size_of::<u8>(), ::core::mem::size_of::<u8>()"},
       {"struct S { a: [u32; 3] }", -1, "::core::mem::size_of::<[u32; 3]>()"},
-      {"struct S;", -1, "0"},
-      {"struct S {}", -1, "0"},
-      {"struct S();", -1, "0"},
-      {"union S { a: u8, b: u16 }", -1, "::core::mem::size_of::<u8>() + ::core::mem::size_of::<u16>()"},
+      {"struct S;", -1, ""},
+      {"struct S {}", -1, ""},
+      {"struct S();", -1, ""},
+      {"union S { a: u8, b: u16 }", -1, "::core::mem::size_of::<u8>(), ::core::mem::size_of::<u16>()"},
       // A variant's parts are the tag, named by the discriminant enum, and its fields.
       {"#[repr(u8)] enum S { A(u8, u8), B }", 0,
-       "::core::mem::size_of::<SDiscriminant>() + ::core::mem::size_of::<u8>() + "
+       "::core::mem::size_of::<SDiscriminant>(), ::core::mem::size_of::<u8>(), "
        "::core::mem::size_of::<u8>()"},
       {"#[repr(u8)] enum S { A(u8, u8), B }", 1, "::core::mem::size_of::<SDiscriminant>()"},
   };
+  const TokenStream crate = canon_tokens("::memcraft");
   for (const Case& c : cases) {
     ParsedItem p(c.item);
     ASSERT_EQ(p.parse_error, "") << c.item;
     const Variant* v = c.variant < 0 ? nullptr : &p.item.variants[static_cast<std::size_t>(c.variant)];
-    auto out = generate_assert_no_padding(p.item, v, "Pod");
+    auto out = generate_assert_no_padding(p.item, v, "Pod", crate);
     ASSERT_TRUE(out.ok()) << c.item;
+    const std::string message = std::string("derive(Pod) was applied to a type with padding") +
+                                (v ? std::string(": in variant `") + v->name.text + "`" : "");
     EXPECT_EQ(canon(to_string(*out)),
-              canon(std::string("const _: () = { assert!(::core::mem::size_of::<S>() == (") + c.sum +
-                    "), \"derive(Pod) was applied to a type with padding\",); };"))
+              canon(std::string("const _: () = { ::core::assert!(::core::mem::size_of::<S>() == "
+                                "::memcraft::__sum_of_sizes(&[") +
+                    c.sizes + "]), \"" + message + "\",); };"))
         << c.item;
   }
 }
 
 TEST(NoPadding, MessageSpansAndErrors) {
-  ParsedItem p("#[repr(u8)] enum E { A(u16) }");
-  auto out = generate_assert_no_padding(p.item, &p.item.variants[0], "NoUninit");
+  const TokenStream crate = canon_tokens("::memcraft");
+  ParsedItem p("#[repr(u8)] enum E { A(u16), r#B(u8) }");
+  auto out = generate_assert_no_padding(p.item, &p.item.variants[0], "NoUninit", crate);
   ASSERT_TRUE(out.ok());
-  EXPECT_NE(to_string(*out).find("\"derive(NoUninit) was applied to a type with padding\""),
+  EXPECT_NE(to_string(*out).find("\"derive(NoUninit) was applied to a type with padding: in variant `A`\""),
             std::string::npos);
+  // A raw variant name is named as the user reads it.
+  auto raw = generate_assert_no_padding(p.item, &p.item.variants[1], "NoUninit", crate);
+  ASSERT_TRUE(raw.ok());
+  EXPECT_NE(to_string(*raw).find("in variant `B`\""), std::string::npos) << to_string(*raw);
   // `EDiscriminant` carries the span of the enum's name, so it resolves beside the item.
   const TokenTree* tag = testing::find_ident(*out, "EDiscriminant");
   ASSERT_TRUE(tag) << to_string(*out);
   EXPECT_EQ(p.token(tag->span), "E");
 
   ParsedItem q("struct S(Vec<u8>, <T as Tr>::A,);");
-  auto fused = generate_assert_no_padding(q.item, nullptr, "Pod");
+  auto fused = generate_assert_no_padding(q.item, nullptr, "Pod", crate);
   ASSERT_TRUE(fused.ok());
   EXPECT_EQ(testing::fused_across_origins(*fused), "");
 
-  EXPECT_EQ(p.describe(generate_assert_no_padding(p.item, nullptr, "NoUninit").error()),
+  EXPECT_EQ(p.describe(generate_assert_no_padding(p.item, nullptr, "NoUninit", crate).error()),
             "deriving this trait is not supported for enums @ <call site>");
+}
+
+TEST(NoPadding, SelfIsTheItemsName) {
+  // Outside the impl `Self` means nothing; the item has no generic parameters here.
+  ParsedItem p("#[repr(C)] struct S { a: u8, b: PhantomData<Self> }");
+  auto out = generate_assert_no_padding(p.item, nullptr, "Pod", canon_tokens("::memcraft"));
+  ASSERT_TRUE(out.ok());
+  EXPECT_NE(canon(to_string(*out)).find(canon("::core::mem::size_of::<PhantomData<S>>()")),
+            std::string::npos)
+      << to_string(*out);
+  EXPECT_EQ(testing::find_ident(*out, "Self"), nullptr);
+}
+
+TEST(NoPadding, FieldlessEnumIsItsTag) {
+  ParsedItem p("#[repr(u8, align(4))] enum E { A, B }");
+  EXPECT_EQ(canon(to_string(generate_assert_enum_is_its_tag(p.item, "NoUninit", canon_tokens("::m")))),
+            canon("const _: () = { ::core::assert!(::core::mem::size_of::<E>() == "
+                  "::m::__sum_of_sizes(&[::core::mem::size_of::<EDiscriminant>()]), "
+                  "\"derive(NoUninit) was applied to a type with padding\",); };"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "layout/shape.h"
 
+#include <string>
 #include <utility>
 
 #include "syntax/generics.h"
@@ -48,24 +49,153 @@ std::vector<const TokenStream*> get_field_types(const Fields& fields) {
   return types;
 }
 
+namespace {
+
+// The item's type as generated code outside the impl names it.
+TokenStream self_type(const DeriveItem& item) {
+  TokenStream out{item.name};
+  extend(out, ty_generics(item.generics));
+  return out;
+}
+
+void append_replacing_self(TokenStream& out, const TokenStream& tokens, const TokenStream& self) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const TokenTree& t = tokens[i];
+    if (t.is_group()) {
+      TokenStream inner;
+      append_replacing_self(inner, t.stream, self);
+      TokenTree copy = t;
+      copy.stream = std::move(inner);
+      out.push_back(std::move(copy));
+    } else if (t.is_ident("Self")) {
+      // `Self::X` needs the qualified form (`S<T>::X` is not a path in an expression).
+      const bool path_follows = i + 2 < tokens.size() && tokens[i + 1].is_punct(':') &&
+                                tokens[i + 1].spacing == Spacing::Joint && tokens[i + 2].is_punct(':');
+      if (path_follows) out.push_back(TokenTree::punct('<', Spacing::Alone, t.span));
+      for (TokenTree s : self) {
+        if (s.span == kCallSite) s.span = t.span;
+        out.push_back(std::move(s));
+      }
+      if (path_follows) out.push_back(TokenTree::punct('>', Spacing::Alone, t.span));
+    } else {
+      out.push_back(t);
+    }
+  }
+}
+
+// A type parameter name for `assert_impl` that no identifier of the trait path can mean (a
+// crate path given as `crate = "T"` would otherwise name the parameter).
+std::string fresh_type_param(const TokenStream& trait_path) {
+  std::string name = "T";
+  for (bool clash = true; clash;) {
+    clash = false;
+    for (const TokenTree& t : trait_path)
+      if (t.is_ident() && t.text == name) clash = true;
+    if (clash) name += '_';
+  }
+  return name;
+}
+
+// The span a type ends at, looking into the invisible group of a type passed through a macro
+// (whose own delimiters carry the span of the macro's `$t`).
+SpanId last_source_span(const TokenStream& ty) {
+  const TokenStream* tokens = &ty;
+  while (!tokens->empty() && tokens->back().is_group(Delimiter::None) && !tokens->back().stream.empty())
+    tokens = &tokens->back().stream;
+  return tokens->empty() ? kCallSite : tokens->back().last_span();
+}
+
+bool names_qualified_path(const TokenStream& tokens) {
+  for (const TokenTree& t : tokens)
+    if (t.is_ident("as") || (t.is_group() && names_qualified_path(t.stream))) return true;
+  return false;
+}
+
+// Whether a field's type is checked by a predicate on the impl rather than in a body. Only for
+// items without generic parameters, and not for a type that names an associated type through
+// a trait (`<X as Tr>::Bits`, what the CheckedBitPattern bits structs are made of): in a where
+// clause such a type is normalised through that trait's impls, and a bound that fails there
+// then fails again for each impl tried, where the body reports it once at the field.
+bool checked_on_impl(const DeriveItem& item, const TokenStream& ty) {
+  return item.generics.params.empty() && !names_qualified_path(ty);
+}
+
+}  // namespace
+
+TokenStream replace_self(const TokenStream& tokens, const DeriveItem& item) {
+  TokenStream out;
+  out.reserve(tokens.size());
+  append_replacing_self(out, tokens, self_type(item));
+  return out;
+}
+
 Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Variant* variant,
                                               TokenStream trait_path) {
   MC_TRY(Fields fields, get_fields(item, variant));
   // The field types keep their source spans, so an unsatisfied bound is reported at the field.
   std::vector<TokenStream> field_types;
   field_types.reserve(fields.fields.size());
-  for (Field& f : fields.fields) field_types.push_back(std::move(f.ty));
+  for (Field& f : fields.fields) field_types.push_back(replace_self(f.ty, item));
   TokenStream generics = impl_generics(item.generics);
-  TokenStream where = where_clause(item.generics.where_clause);
+  TokenStream where = replace_self(where_clause(item.generics.where_clause), item);
+  TokenStream param = single(TokenTree::ident(fresh_type_param(trait_path)));
   return quote(
       "#( const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] "
-      "fn check #impl_generics () #where_clause { fn assert_impl<T: #trait_path>() {} "
+      "fn check #impl_generics () #where_clause { fn assert_impl< #param : #trait_path>() {} "
       "assert_impl::< #field_ty >(); } }; )*",
       {{"impl_generics", generics},
        {"where_clause", where},
+       {"param", param},
        {"trait_path", trait_path},
        {"field_ty", field_types}});
+}
+
+// Why two forms: `cargo check` of a crate with thousands of derived items spends most of its
+// time on the generated checks. A predicate on the impl costs the compiler one obligation; a
+// function body that calls `assert_impl` costs a body to type-check (and a closure around it).
+// For an item without generic parameters a false predicate on the impl is an error of its own
+// ("the trait bound `X: Trait` is not satisfied", at the field's type), so the impl's where
+// clause is the check. For a generic item it would not be: a predicate over a type parameter
+// only narrows where the impl applies, so those items keep a body, one for all their fields.
+TokenStream generate_fields_are_trait_once(const DeriveItem& item,
+                                           const std::vector<const TokenStream*>& field_types,
+                                           const TokenStream& trait_path) {
+  std::vector<TokenStream> types;
+  for (const TokenStream* ty : field_types)
+    if (!checked_on_impl(item, *ty)) types.push_back(replace_self(*ty, item));
+  if (types.empty()) return {};
+  TokenStream generics = impl_generics(item.generics);
+  TokenStream where = replace_self(where_clause(item.generics.where_clause), item);
+  TokenStream param = single(TokenTree::ident(fresh_type_param(trait_path)));
+  return quote(
+      "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
+      "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] "
+      "fn check #impl_generics () #where_clause { fn assert_impl< #param : #trait_path>() {} "
+      "#( assert_impl::< #field_ty >(); )* } };",
+      {{"impl_generics", generics},
+       {"where_clause", where},
+       {"param", param},
+       {"trait_path", trait_path},
+       {"field_ty", types}});
+}
+
+std::vector<TokenStream> field_trait_predicates(const DeriveItem& item,
+                                                const std::vector<const TokenStream*>& field_types,
+                                                const TokenStream& trait_path) {
+  std::vector<TokenStream> predicates;
+  for (const TokenStream* ty : field_types) {
+    if (!checked_on_impl(item, *ty)) continue;
+    // The compiler reports a false predicate over the predicate's whole span; with the bound's
+    // tokens at the type's last span that is exactly the field's type, as for a call.
+    const SpanId at = last_source_span(*ty);
+    TokenStream bound = quote(": #trait", {{"trait", trait_path}});
+    respan(bound, at);
+    TokenStream predicate = *ty;
+    extend(predicate, std::move(bound));
+    predicates.push_back(std::move(predicate));
+  }
+  return predicates;
 }
 
 }  // namespace memcraft

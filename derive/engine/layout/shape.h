@@ -26,4 +26,24 @@ std::vector<const TokenStream*> get_field_types(const Fields& fields);
 Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Variant* variant,
                                               TokenStream trait_path);
 
+// How a derive has the compiler check that its fields' types implement the trait, in the form
+// that suits the item:
+// - no generic parameters: `field_trait_predicates`, on the impl;
+// - generic parameters: one `const _: fn() = || { fn check<...>() where ... { ... } };` holding
+//   every type, so that each check is made under the item's own bounds; also the home of the
+//   types of a non-generic item that name `<X as Trait>::Y` (see shape.cpp). Nothing when no
+//   type is left for it.
+TokenStream generate_fields_are_trait_once(const DeriveItem& item,
+                                           const std::vector<const TokenStream*>& field_types,
+                                           const TokenStream& trait_path);
+// `#field_ty: #trait_path` for each type the impl checks, for its where clause; nothing for a
+// generic item (a predicate over a type parameter would only make the impl apply less often).
+std::vector<TokenStream> field_trait_predicates(const DeriveItem& item,
+                                                const std::vector<const TokenStream*>& field_types,
+                                                const TokenStream& trait_path);
+
+// `tokens` with every `Self` replaced by the item's own type (`#name #ty_generics`, or
+// `<#name #ty_generics>` before `::`), for code that leaves the impl, where `Self` means nothing.
+TokenStream replace_self(const TokenStream& tokens, const DeriveItem& item);
+
 }  // namespace memcraft

@@ -88,21 +88,36 @@ inline std::string field_check(std::string_view trait, std::string_view ty,
          std::string(trait) + ">() {} assert_impl::<" + std::string(ty) + ">(); } };";
 }
 
-inline std::string size_sum(std::initializer_list<std::string_view> parts) {
-  if (parts.size() == 0) return "0";
-  std::string out;
-  for (std::string_view p : parts) {
-    if (!out.empty()) out += " + ";
-    out += "::core::mem::size_of::<" + std::string(p) + ">()";
-  }
-  return out;
+// The one check item of a generic item (or of the types a non-generic item cannot check on
+// its impl).
+inline std::string fields_check(std::string_view trait, std::initializer_list<std::string_view> types,
+                                std::string_view generics = "", std::string_view where = "") {
+  std::string calls;
+  for (std::string_view ty : types) calls += "assert_impl::<" + std::string(ty) + ">(); ";
+  return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check" +
+         std::string(generics) + "() " + std::string(where) + " { fn assert_impl<T: " +
+         std::string(trait) + ">() {} " + calls + "} };";
 }
 
+// `#crate::__sum_of_sizes(&[size_of::<A>(), ...])`.
+inline std::string size_sum(std::initializer_list<std::string_view> parts,
+                            std::string_view crate = "::memcraft") {
+  std::string out;
+  for (std::string_view p : parts) {
+    if (!out.empty()) out += ", ";
+    out += "::core::mem::size_of::<" + std::string(p) + ">()";
+  }
+  return std::string(crate) + "::__sum_of_sizes(&[" + out + "])";
+}
+
+// The padding assertion; `variant` names the enum variant it is for.
 inline std::string no_padding(std::string_view name, std::string_view trait,
-                              std::initializer_list<std::string_view> parts) {
-  return "const _: () = { assert!(::core::mem::size_of::<" + std::string(name) + ">() == (" +
-         size_sum(parts) + "), \"derive(" + std::string(trait) +
-         ") was applied to a type with padding\",); };";
+                              std::initializer_list<std::string_view> parts,
+                              std::string_view variant = "") {
+  std::string message = "derive(" + std::string(trait) + ") was applied to a type with padding";
+  if (!variant.empty()) message += ": in variant `" + std::string(variant) + "`";
+  return "const _: () = { ::core::assert!(::core::mem::size_of::<" + std::string(name) + ">() == " +
+         size_sum(parts) + ", \"" + message + "\",); };";
 }
 
 }  // namespace memcraft::testing

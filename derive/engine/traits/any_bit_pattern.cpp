@@ -13,7 +13,7 @@ Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, const TokenSt
   switch (item.kind) {
     case ItemKind::Struct: {
       MC_TRY(TokenStream trait_path, ident(item, crate_path));
-      return generate_fields_are_trait(item, nullptr, std::move(trait_path));
+      return generate_fields_are_trait_once(item, get_field_types(item.fields), trait_path);
     }
     case ItemKind::Enum:
       return SpannedError::call_site("Deriving AnyBitPattern is not supported for enums");
@@ -22,6 +22,13 @@ Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, const TokenSt
       break;
   }
   return TokenStream{};
+}
+
+Result<std::vector<TokenStream>> AnyBitPattern::impl_predicates(const DeriveItem& item,
+                                                                const TokenStream& crate_path) {
+  if (item.kind != ItemKind::Struct) return std::vector<TokenStream>{};
+  MC_TRY(TokenStream trait_path, ident(item, crate_path));
+  return field_trait_predicates(item, get_field_types(item.fields), trait_path);
 }
 
 std::optional<TokenStream> AnyBitPattern::implies_trait(const TokenStream& crate_path) {

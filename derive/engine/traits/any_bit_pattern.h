@@ -7,8 +7,11 @@ namespace memcraft {
 
 struct AnyBitPattern : DerivableDefaults {
   static Result<TokenStream> ident(const DeriveItem& item, const TokenStream& crate_path);
-  // Every struct field `AnyBitPattern`; unions unchecked; enums refused.
+  // Every struct field `AnyBitPattern` (here for a generic struct, on the impl otherwise);
+  // unions unchecked; enums refused.
   static Result<TokenStream> asserts(const DeriveItem& item, const TokenStream& crate_path);
+  static Result<std::vector<TokenStream>> impl_predicates(const DeriveItem& item,
+                                                          const TokenStream& crate_path);
   // `#crate::Zeroable`: all zeroes is one of the bit patterns.
   static std::optional<TokenStream> implies_trait(const TokenStream& crate_path);
 };

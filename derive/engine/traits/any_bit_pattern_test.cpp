@@ -7,7 +7,7 @@ namespace memcraft {
 namespace {
 
 using testing::canon;
-using testing::field_check;
+using testing::fields_check;
 
 const char kAbp[] = "::memcraft::AnyBitPattern";
 
@@ -15,19 +15,19 @@ TEST(AnyBitPattern, OutputWithImpliedZeroable) {
   struct Case { const char* item; std::string want; };
   const Case cases[] = {
       {"struct S { a: u32, b: [u8; 4] }",
-       field_check(kAbp, "u32") + field_check(kAbp, "[u8; 4]") +
-           "unsafe impl ::memcraft::AnyBitPattern for S {} unsafe impl ::memcraft::Zeroable for S {}"},
+       "unsafe impl ::memcraft::AnyBitPattern for S where u32: ::memcraft::AnyBitPattern, "
+       "[u8; 4]: ::memcraft::AnyBitPattern {} unsafe impl ::memcraft::Zeroable for S {}"},
       {"struct U;", "unsafe impl ::memcraft::AnyBitPattern for U {} unsafe impl ::memcraft::Zeroable for U {}"},
       {"union U { a: u32, b: f32 }",
        "unsafe impl ::memcraft::AnyBitPattern for U {} unsafe impl ::memcraft::Zeroable for U {}"},
       // Both impls carry the AnyBitPattern bounds.
       {"struct G<T>(T) where T: Copy;",
-       field_check(kAbp, "T", "<T>", "where T: Copy, T: ::memcraft::AnyBitPattern") +
+       fields_check(kAbp, {"T"}, "<T>", "where T: Copy, T: ::memcraft::AnyBitPattern") +
            "unsafe impl<T> ::memcraft::AnyBitPattern for G<T> where T: Copy, T: ::memcraft::AnyBitPattern {} "
            "unsafe impl<T> ::memcraft::Zeroable for G<T> where T: Copy, T: ::memcraft::AnyBitPattern {}"},
       {"#[memcraft(crate = \"path\")] struct S(u8);",
-       field_check("path::AnyBitPattern", "u8") +
-           "unsafe impl path::AnyBitPattern for S {} unsafe impl path::Zeroable for S {}"},
+       "unsafe impl path::AnyBitPattern for S where u8: path::AnyBitPattern {} "
+       "unsafe impl path::Zeroable for S {}"},
       // The representation is never read, so not even a malformed one is reported.
       {"#[repr(C, C)] struct S;",
        "unsafe impl ::memcraft::AnyBitPattern for S {} unsafe impl ::memcraft::Zeroable for S {}"},

@@ -44,32 +44,51 @@ Status NoUninit::check_attributes(const DeriveItem& body, const std::vector<Attr
   return SpannedError::call_site("NoUninit can only be derived on enums and structs");
 }
 
+namespace {
+
+// Every field of a struct, or of every variant of an enum, in declaration order.
+std::vector<const TokenStream*> no_uninit_field_types(const DeriveItem& item) {
+  if (item.kind != ItemKind::Enum) return get_field_types(item.fields);
+  std::vector<const TokenStream*> types;
+  for (const Variant& v : item.variants)
+    for (const TokenStream* ty : get_field_types(v.fields)) types.push_back(ty);
+  return types;
+}
+
+}  // namespace
+
 Result<TokenStream> NoUninit::asserts(const DeriveItem& item, const TokenStream& crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_CHECK(check_no_generics_unless_packed(item, repr, "NoUninit"));
   if (item.kind == ItemKind::Enum) {
-    if (!enum_has_fields(item.variants)) return TokenStream{};
+    // The assertions name the discriminant enum, so they share its block. A fieldless enum
+    // must be as large as its tag: an alignment beyond the tag's pads every value.
     MC_TRY(TokenStream discriminant_enum, generate_enum_discriminant(item));
-    TokenStream variant_asserts;
-    for (const Variant& v : item.variants) {
-      MC_TRY(TokenStream padding, generate_assert_no_padding(item, &v, "NoUninit"));
-      MC_TRY(TokenStream trait_path, ident(item, crate_path));
-      MC_TRY(TokenStream fields, generate_fields_are_trait(item, &v, std::move(trait_path)));
-      extend(variant_asserts, std::move(padding));
-      extend(variant_asserts, std::move(fields));
+    TokenStream enum_asserts;
+    if (enum_has_fields(item.variants)) {
+      for (const Variant& v : item.variants) {
+        MC_TRY(TokenStream padding, generate_assert_no_padding(item, &v, "NoUninit", crate_path));
+        extend(enum_asserts, std::move(padding));
+      }
+    } else {
+      enum_asserts = generate_assert_enum_is_its_tag(item, "NoUninit", crate_path);
     }
-    // One block, so the assertions see the discriminant enum they name.
-    return quote("const _: () = { #discriminant_enum #variant_asserts };",
-                 {{"discriminant_enum", discriminant_enum}, {"variant_asserts", variant_asserts}});
+    return quote("const _: () = { #discriminant_enum #enum_asserts };",
+                 {{"discriminant_enum", discriminant_enum}, {"enum_asserts", enum_asserts}});
   }
   TokenStream out;
   if (!is_completely_packed(repr)) {
-    MC_TRY(out, generate_assert_no_padding(item, nullptr, "NoUninit"));
+    MC_TRY(out, generate_assert_no_padding(item, nullptr, "NoUninit", crate_path));
   }
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
-  MC_TRY(TokenStream fields, generate_fields_are_trait(item, nullptr, std::move(trait_path)));
-  extend(out, std::move(fields));
+  extend(out, generate_fields_are_trait_once(item, no_uninit_field_types(item), trait_path));
   return out;
+}
+
+Result<std::vector<TokenStream>> NoUninit::impl_predicates(const DeriveItem& item,
+                                                           const TokenStream& crate_path) {
+  MC_TRY(TokenStream trait_path, ident(item, crate_path));
+  return field_trait_predicates(item, no_uninit_field_types(item), trait_path);
 }
 
 Result<ImplParts> NoUninit::trait_impl(const DeriveItem& /*item*/, const TokenStream& /*crate_path*/) {

@@ -7,7 +7,7 @@ namespace memcraft {
 namespace {
 
 using testing::canon;
-using testing::field_check;
+using testing::fields_check;
 using testing::no_padding;
 
 const char kNu[] = "::memcraft::NoUninit";
@@ -16,16 +16,16 @@ TEST(NoUninit, Structs) {
   struct Case { const char* item; std::string want; };
   const Case cases[] = {
       {"#[repr(C)] struct S { a: u32, b: u32 }",
-       no_padding("S", "NoUninit", {"u32", "u32"}) + field_check(kNu, "u32") + field_check(kNu, "u32") +
-           "unsafe impl ::memcraft::NoUninit for S {}"},
+       no_padding("S", "NoUninit", {"u32", "u32"}) +
+           "unsafe impl ::memcraft::NoUninit for S where u32: ::memcraft::NoUninit, u32: ::memcraft::NoUninit {}"},
       // A packing alone is layout enough; packing 1 needs no padding check.
       {"#[repr(packed)] struct S { a: u8, b: u32 }",
-       field_check(kNu, "u8") + field_check(kNu, "u32") + "unsafe impl ::memcraft::NoUninit for S {}"},
+       "unsafe impl ::memcraft::NoUninit for S where u8: ::memcraft::NoUninit, u32: ::memcraft::NoUninit {}"},
       {"#[repr(packed(2))] struct S { a: u8, b: u16 }",
-       no_padding("S", "NoUninit", {"u8", "u16"}) + field_check(kNu, "u8") + field_check(kNu, "u16") +
-           "unsafe impl ::memcraft::NoUninit for S {}"},
+       no_padding("S", "NoUninit", {"u8", "u16"}) +
+           "unsafe impl ::memcraft::NoUninit for S where u8: ::memcraft::NoUninit, u16: ::memcraft::NoUninit {}"},
       {"#[repr(transparent)] struct W<T>(T);",
-       field_check(kNu, "T", "<T>", "where T: ::memcraft::NoUninit") +
+       fields_check(kNu, {"T"}, "<T>", "where T: ::memcraft::NoUninit") +
            "unsafe impl<T> ::memcraft::NoUninit for W<T> where T: ::memcraft::NoUninit {}"},
   };
   for (const Case& c : cases) {
@@ -36,28 +36,38 @@ TEST(NoUninit, Structs) {
 }
 
 TEST(NoUninit, Enums) {
+  const std::string is_tag = "const _: () = { ::core::assert!(::core::mem::size_of::<E>() == " +
+                             testing::size_sum({"EDiscriminant"}) +
+                             ", \"derive(NoUninit) was applied to a type with padding\",); };";
   struct Case { const char* item; std::string want; };
   const Case cases[] = {
-      {"#[repr(u8)] enum E { A, B = 5 }", "unsafe impl ::memcraft::NoUninit for E {}"},
-      {"#[repr(C)] enum E { A }", "unsafe impl ::memcraft::NoUninit for E {}"},
-      // Every variant, unit variants included, must fill the whole enum.
+      // A fieldless enum must be as large as its tag: an alignment beyond the tag's pads it.
+      {"#[repr(u8)] enum E { A, B = 5 }",
+       "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B = 5, } " + is_tag +
+           "}; unsafe impl ::memcraft::NoUninit for E {}"},
+      {"#[repr(C, align(8))] enum E { A }",
+       "const _: () = { #[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, } " + is_tag +
+           "}; unsafe impl ::memcraft::NoUninit for E {}"},
+      // Every variant, unit variants included, must fill the whole enum; the message names it.
       {"#[repr(u8)] enum E { A(u8), B(i8) }",
        "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B, } " +
-           no_padding("E", "NoUninit", {"EDiscriminant", "u8"}) + field_check(kNu, "u8") +
-           no_padding("E", "NoUninit", {"EDiscriminant", "i8"}) + field_check(kNu, "i8") +
-           "}; unsafe impl ::memcraft::NoUninit for E {}"},
+           no_padding("E", "NoUninit", {"EDiscriminant", "u8"}, "A") +
+           no_padding("E", "NoUninit", {"EDiscriminant", "i8"}, "B") +
+           "}; unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit, i8: ::memcraft::NoUninit {}"},
       {"#[repr(u8)] enum E { A(u8), B }",
        "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B, } " +
-           no_padding("E", "NoUninit", {"EDiscriminant", "u8"}) + field_check(kNu, "u8") +
-           no_padding("E", "NoUninit", {"EDiscriminant"}) + "}; unsafe impl ::memcraft::NoUninit for E {}"},
+           no_padding("E", "NoUninit", {"EDiscriminant", "u8"}, "A") +
+           no_padding("E", "NoUninit", {"EDiscriminant"}, "B") +
+           "}; unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit {}"},
       {"#[repr(C, u8)] enum E { A(u8) }",
        "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, } " +
-           no_padding("E", "NoUninit", {"EDiscriminant", "u8"}) + field_check(kNu, "u8") +
-           "}; unsafe impl ::memcraft::NoUninit for E {}"},
+           no_padding("E", "NoUninit", {"EDiscriminant", "u8"}, "A") +
+           "}; unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit {}"},
       {"#[repr(C)] enum E { A { x: u32 }, B() = 5 }",
        "const _: () = { #[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, B = 5, } " +
-           no_padding("E", "NoUninit", {"EDiscriminant", "u32"}) + field_check(kNu, "u32") +
-           no_padding("E", "NoUninit", {"EDiscriminant"}) + "}; unsafe impl ::memcraft::NoUninit for E {}"},
+           no_padding("E", "NoUninit", {"EDiscriminant", "u32"}, "A") +
+           no_padding("E", "NoUninit", {"EDiscriminant"}, "B") +
+           "}; unsafe impl ::memcraft::NoUninit for E where u32: ::memcraft::NoUninit {}"},
   };
   for (const Case& c : cases) {
     testing::Expansion e = testing::expand(derive_no_uninit, c.item);

@@ -24,7 +24,7 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, const TokenStream& crat
   switch (item.kind) {
     case ItemKind::Struct:
       if (!is_completely_packed(repr)) {
-        MC_TRY(out, generate_assert_no_padding(item, nullptr, "Pod"));
+        MC_TRY(out, generate_assert_no_padding(item, nullptr, "Pod", crate_path));
       }
       break;
     case ItemKind::Enum:
@@ -33,9 +33,14 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, const TokenStream& crat
       return SpannedError::call_site("Deriving Pod is not supported for unions");
   }
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
-  MC_TRY(TokenStream fields, generate_fields_are_trait(item, nullptr, std::move(trait_path)));
-  extend(out, std::move(fields));
+  extend(out, generate_fields_are_trait_once(item, get_field_types(item.fields), trait_path));
   return out;
+}
+
+Result<std::vector<TokenStream>> Pod::impl_predicates(const DeriveItem& item,
+                                                      const TokenStream& crate_path) {
+  MC_TRY(TokenStream trait_path, ident(item, crate_path));
+  return field_trait_predicates(item, get_field_types(item.fields), trait_path);
 }
 
 }  // namespace memcraft

@@ -7,36 +7,49 @@ namespace memcraft {
 namespace {
 
 using testing::canon;
-using testing::field_check;
+using testing::fields_check;
 using testing::no_padding;
 
 const char kPod[] = "::memcraft::Pod";
 
 TEST(Pod, Output) {
   struct Case { const char* item; std::string want; };
+  // Without generic parameters the field checks are the impl's predicates; a generic item has
+  // one check item for all its fields.
+  const std::string where_u32 = " where u32: ::memcraft::Pod, u32: ::memcraft::Pod";
   const Case cases[] = {
       {"#[repr(C)] struct S { a: u32, b: u32 }",
-       no_padding("S", "Pod", {"u32", "u32"}) + field_check(kPod, "u32") + field_check(kPod, "u32") +
-           "unsafe impl ::memcraft::Pod for S {}"},
+       no_padding("S", "Pod", {"u32", "u32"}) + "unsafe impl ::memcraft::Pod for S" + where_u32 + " {}"},
       {"#[repr(C)] struct U;", no_padding("U", "Pod", {}) + "unsafe impl ::memcraft::Pod for U {}"},
       // Packing 1 rules padding out; a larger packing does not.
       {"#[repr(C, packed)] struct S { a: u8, b: u32 }",
-       field_check(kPod, "u8") + field_check(kPod, "u32") + "unsafe impl ::memcraft::Pod for S {}"},
+       "unsafe impl ::memcraft::Pod for S where u8: ::memcraft::Pod, u32: ::memcraft::Pod {}"},
       {"#[repr(C, packed(2))] struct S { a: u8, b: u32 }",
-       no_padding("S", "Pod", {"u8", "u32"}) + field_check(kPod, "u8") + field_check(kPod, "u32") +
-           "unsafe impl ::memcraft::Pod for S {}"},
+       no_padding("S", "Pod", {"u8", "u32"}) +
+           "unsafe impl ::memcraft::Pod for S where u8: ::memcraft::Pod, u32: ::memcraft::Pod {}"},
       {"#[repr(C, align(16))] struct S(u64);",
-       no_padding("S", "Pod", {"u64"}) + field_check(kPod, "u64") + "unsafe impl ::memcraft::Pod for S {}"},
+       no_padding("S", "Pod", {"u64"}) + "unsafe impl ::memcraft::Pod for S where u64: ::memcraft::Pod {}"},
       // Generic items only when completely packed.
       {"#[repr(transparent)] struct W<T> { a: T, b: PhantomData<T> }",
-       field_check(kPod, "T", "<T>", "where T: ::memcraft::Pod") +
-           field_check(kPod, "PhantomData<T>", "<T>", "where T: ::memcraft::Pod") +
+       fields_check(kPod, {"T", "PhantomData<T>"}, "<T>", "where T: ::memcraft::Pod") +
            "unsafe impl<T> ::memcraft::Pod for W<T> where T: ::memcraft::Pod {}"},
       {"#[repr(C, packed(1))] struct P<'a, T: Copy, const N: usize>(&'a [T; N]);",
-       field_check(kPod, "&'a [T; N]", "<'a, T: Copy, const N: usize>", "where T: ::memcraft::Pod") +
+       fields_check(kPod, {"&'a [T; N]"}, "<'a, T: Copy, const N: usize>", "where T: ::memcraft::Pod") +
            "unsafe impl<'a, T: Copy, const N: usize> ::memcraft::Pod for P<'a, T, N> where T: ::memcraft::Pod {}"},
+      // `Self` leaves the impl as the item's own type; on the impl it stays.
+      {"#[repr(transparent)] struct W<T>(T, PhantomData<Self>) where Self: Sized;",
+       fields_check(kPod, {"T", "PhantomData<W<T>>"}, "<T>", "where W<T>: Sized, T: ::memcraft::Pod") +
+           "unsafe impl<T> ::memcraft::Pod for W<T> where Self: Sized, T: ::memcraft::Pod {}"},
+      {"#[repr(C)] struct S { a: u8, b: PhantomData<Self> }",
+       no_padding("S", "Pod", {"u8", "PhantomData<S>"}) +
+           "unsafe impl ::memcraft::Pod for S where u8: ::memcraft::Pod, PhantomData<Self>: ::memcraft::Pod {}"},
+      // A crate path named like the checker's type parameter does not capture it.
+      {"#[memcraft(crate = \"T\")] #[repr(transparent)] struct W<U>(U);",
+       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[allow(clippy::multiple_bound_locations)] "
+       "#[doc(hidden)] fn check<U>() where U: T::Pod { fn assert_impl<T_: T::Pod>() {} assert_impl::<U>(); } };"
+       "unsafe impl<U> T::Pod for W<U> where U: T::Pod {}"},
       {"#[memcraft(crate = \"m\")] #[repr(transparent)] struct S(u8);",
-       field_check("m::Pod", "u8") + "unsafe impl m::Pod for S {}"},
+       "unsafe impl m::Pod for S where u8: m::Pod {}"},
   };
   for (const Case& c : cases) {
     testing::Expansion e = testing::expand(derive_pod, c.item);

@@ -52,21 +52,38 @@ Status Zeroable::check_attributes(const DeriveItem& body, const std::vector<Attr
       "Zeroable requires the enum to be an explicit #[repr(Int)] and/or #[repr(C)]");
 }
 
-Result<TokenStream> Zeroable::asserts(const DeriveItem& item, const TokenStream& crate_path) {
-  const Variant* variant = nullptr;
+namespace {
+
+// The fields whose types must be `Zeroable`: a struct's, or the enum's zero variant's; none for a
+// union. Fails for an enum without a zero variant.
+Result<std::vector<const TokenStream*>> zeroable_field_types(const DeriveItem& item) {
   switch (item.kind) {
     case ItemKind::Struct:
-      break;
+      return get_field_types(item.fields);
     case ItemKind::Enum: {
-      MC_TRY(variant, get_zero_variant(item.variants));
+      MC_TRY(const Variant* variant, get_zero_variant(item.variants));
       if (!variant) return SpannedError::call_site("No variant's discriminant is 0");
-      break;
+      return get_field_types(variant->fields);
     }
     case ItemKind::Union:
-      return TokenStream{};
+      break;
   }
+  return std::vector<const TokenStream*>{};
+}
+
+}  // namespace
+
+Result<TokenStream> Zeroable::asserts(const DeriveItem& item, const TokenStream& crate_path) {
+  MC_TRY(std::vector<const TokenStream*> types, zeroable_field_types(item));
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
-  return generate_fields_are_trait(item, variant, std::move(trait_path));
+  return generate_fields_are_trait_once(item, types, trait_path);
+}
+
+Result<std::vector<TokenStream>> Zeroable::impl_predicates(const DeriveItem& item,
+                                                           const TokenStream& crate_path) {
+  MC_TRY(std::vector<const TokenStream*> types, zeroable_field_types(item));
+  MC_TRY(TokenStream trait_path, ident(item, crate_path));
+  return field_trait_predicates(item, types, trait_path);
 }
 
 }  // namespace memcraft

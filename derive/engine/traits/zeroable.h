@@ -13,8 +13,11 @@ struct Zeroable : DerivableDefaults {
   static std::optional<Fields> perfect_derive_fields(const DeriveItem& item);
   // Enums need a layout that fixes where the tag lives.
   static Status check_attributes(const DeriveItem& body, const std::vector<Attribute>& attributes);
-  // Every field of a struct, or of the enum's zero variant, `Zeroable`; unions unchecked.
+  // Every field of a struct, or of the enum's zero variant, `Zeroable`; unions unchecked. Here
+  // for a generic item, on the impl (`impl_predicates`) otherwise.
   static Result<TokenStream> asserts(const DeriveItem& item, const TokenStream& crate_path);
+  static Result<std::vector<TokenStream>> impl_predicates(const DeriveItem& item,
+                                                          const TokenStream& crate_path);
 };
 
 // The first variant whose discriminant is 0; nullptr when there is none. Later variants'

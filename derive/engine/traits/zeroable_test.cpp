@@ -9,7 +9,7 @@ namespace memcraft {
 namespace {
 
 using testing::canon;
-using testing::field_check;
+using testing::fields_check;
 
 const char kZ[] = "::memcraft::Zeroable";
 
@@ -17,13 +17,14 @@ TEST(Zeroable, Output) {
   struct Case { const char* item; std::string want; };
   const Case cases[] = {
       {"struct S { a: u32, b: Option<Box<u8>> }",
-       field_check(kZ, "u32") + field_check(kZ, "Option<Box<u8>>") + "unsafe impl ::memcraft::Zeroable for S {}"},
+       "unsafe impl ::memcraft::Zeroable for S where u32: ::memcraft::Zeroable, "
+       "Option<Box<u8>>: ::memcraft::Zeroable {}"},
       {"union U { a: u32, b: f32 }", "unsafe impl ::memcraft::Zeroable for U {}"},
       // Only the zero variant's fields are asserted.
       {"#[repr(i32)] enum E { A(String) = 1, B(u16) = 0, C = 2 }",
-       field_check(kZ, "u16") + "unsafe impl ::memcraft::Zeroable for E {}"},
+       "unsafe impl ::memcraft::Zeroable for E where u16: ::memcraft::Zeroable {}"},
       {"#[repr(u8)] enum E { A(u8, bool) = 0, B(String) }",
-       field_check(kZ, "u8") + field_check(kZ, "bool") + "unsafe impl ::memcraft::Zeroable for E {}"},
+       "unsafe impl ::memcraft::Zeroable for E where u8: ::memcraft::Zeroable, bool: ::memcraft::Zeroable {}"},
       {"#[repr(u8)] enum O<T> { None, Some(T) }",
        "unsafe impl<T> ::memcraft::Zeroable for O<T> where T: ::memcraft::Zeroable {}"},
       {"#[repr(C)] enum E { A }", "unsafe impl ::memcraft::Zeroable for E {}"},
@@ -33,13 +34,15 @@ TEST(Zeroable, Output) {
       {"#[repr(i8)] enum E { A = -1, B, C = (5) }", "unsafe impl ::memcraft::Zeroable for E {}"},
       // Explicit bounds: the given predicates, then one per perfect-derive field type.
       {"#[zeroable(bound = \"\")] struct S<T> { a: PhantomData<T> }",
-       field_check(kZ, "PhantomData<T>", "<T>", "where PhantomData<T>: ::memcraft::Zeroable") +
+       fields_check(kZ, {"PhantomData<T>"}, "<T>", "where PhantomData<T>: ::memcraft::Zeroable") +
            "unsafe impl<T> ::memcraft::Zeroable for S<T> where PhantomData<T>: ::memcraft::Zeroable {}"},
       {"#[zeroable(bound = \"T: Copy\")] #[repr(u8)] enum E<T> { A = 1, B(T, u8) = 0, C(String) }",
-       field_check(kZ, "T", "<T>", "where T: Copy, T: ::memcraft::Zeroable, u8: ::memcraft::Zeroable") +
-           field_check(kZ, "u8", "<T>", "where T: Copy, T: ::memcraft::Zeroable, u8: ::memcraft::Zeroable") +
+       fields_check(kZ, {"T", "u8"}, "<T>", "where T: Copy, T: ::memcraft::Zeroable, u8: ::memcraft::Zeroable") +
            "unsafe impl<T> ::memcraft::Zeroable for E<T> where T: Copy, T: ::memcraft::Zeroable, "
            "u8: ::memcraft::Zeroable {}"},
+      // Without generic parameters explicit bounds are the field checks; none is repeated.
+      {"#[zeroable(bound = \"\")] struct S { a: u8 }",
+       "unsafe impl ::memcraft::Zeroable for S where u8: ::memcraft::Zeroable {}"},
       {"#[zeroable(bound = \"\")] #[repr(u8)] enum E<T> { A, B(T) }",
        "unsafe impl<T> ::memcraft::Zeroable for E<T> {}"},
   };
