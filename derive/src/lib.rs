@@ -285,7 +285,9 @@ fn read_answer(bytes: &[u8], request: &Request) -> Result<TokenStream, &'static 
                 const BAD_TEXT: &str = "memcraft: the derive engine produced tokens that do not parse";
                 let id = reader.u32()?;
                 let stream = TokenStream::from_str(reader.text()?).map_err(|_| BAD_TEXT)?;
-                fragments.push((id, stream.clone()));
+                if id != 0 {
+                    fragments.push((id, stream.clone()));
+                }
                 current.push_stream(stream);
             }
             b'R' => {

@@ -3,6 +3,8 @@
 #include "syntax/arg_parser.h"
 #include "tokens/lexer.h"
 #include "tokens/literal.h"
+#include "tokens/quote.h"
+#include "tokens/template.h"
 
 namespace memcraft {
 namespace {
@@ -32,7 +34,21 @@ Result<TokenStream> crate_path_from(const TokenStream& expr) {
 
 }  // namespace
 
+namespace {
+
+const char kDefaultCratePath[] = "::memcraft";
+
+bool is_default_crate_path(const TokenStream& crate_path) {
+  return crate_path.size() == 1 && crate_path[0].is_fragment() &&
+         crate_path[0].fragment == compiled_template(kDefaultCratePath).tokens[0].fragment;
+}
+
+}  // namespace
+
 TokenStream crate_item_path(const TokenStream& crate_path, const char* name) {
+  // The usual path is one constant fragment, which the answer sends once however often it
+  // repeats.
+  if (is_default_crate_path(crate_path)) return compiled_text(std::string(kDefaultCratePath) + "::" + name).tokens;
   TokenStream out = crate_path;
   out.push_back(TokenTree::punct(':', Spacing::Joint));
   out.push_back(TokenTree::punct(':'));
@@ -41,8 +57,7 @@ TokenStream crate_item_path(const TokenStream& crate_path, const char* name) {
 }
 
 Result<TokenStream> memcraft_crate_name(const DeriveItem& item) {
-  TokenStream crate_path{TokenTree::punct(':', Spacing::Joint), TokenTree::punct(':'),
-                         TokenTree::ident("memcraft")};
+  TokenStream crate_path = quote(kDefaultCratePath);
   for (const Attribute& attr : item.attrs) {
     if (attr.style != AttrStyle::Outer || !attr.is("memcraft")) continue;
     if (attr.form != AttrForm::List) {

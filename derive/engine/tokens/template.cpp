@@ -167,3 +167,16 @@ const Template& compiled_template(std::string_view source) {
 }
 
 }  // namespace memcraft
+
+namespace memcraft {
+
+const Template& compiled_text(const std::string& text) {
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::unique_ptr<Template>> cache;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::unique_ptr<Template>& slot = cache[text];
+  if (!slot) slot = compile_template(text);
+  return *slot;
+}
+
+}  // namespace memcraft

@@ -32,6 +32,10 @@ struct Template {
 // different text at a reused address is compiled afresh).
 const Template& compiled_template(std::string_view source);
 
+// The compiled form of a constant text built at run time (`::memcraft::Pod`), cached by its
+// content.
+const Template& compiled_text(const std::string& text);
+
 // A bug in one of our templates. Checked builds (CMake: the tests, the sanitizers, the fuzzer)
 // stop loudly; the build.rs build compiles the check out, so a user's compile never aborts and
 // the quoter carries on as best it can.

@@ -107,7 +107,7 @@ class WireReader {
           if (!answer_ || !read_u32(id) || !read_text(text)) return false;
           auto tokens = lex(text);
           if (!tokens) return false;
-          fragments_.emplace_back(id, *tokens);
+          if (id != 0) fragments_.emplace_back(id, *tokens);
           for (TokenTree& tree : *tokens) out.push_back(std::move(tree));
           continue;
         }
@@ -167,14 +167,43 @@ void put_text(std::string& out, const std::string& s) {
 class Encoder {
  public:
   explicit Encoder(std::string& out) : out_(out) {}
-  void stream(const TokenStream& s) {
-    for (const TokenTree& t : s) tree(t);
+  void answer(const TokenStream& s) {
+    count(s);
+    stream(s);
   }
 
  private:
+  struct Use {
+    std::uint32_t id;
+    std::uint32_t count;
+    bool sent;
+  };
+  // How often each fragment appears, so that one appearing once goes without an id (the
+  // bridge keeps only those it will clone).
+  void count(const TokenStream& s) {
+    for (const TokenTree& t : s) {
+      if (t.is_group()) count(t.stream);
+      if (!t.is_fragment()) continue;
+      Use* use = find(t.fragment->id);
+      if (use) {
+        ++use->count;
+      } else {
+        uses_.push_back(Use{t.fragment->id, 1, false});
+      }
+    }
+  }
+  Use* find(std::uint32_t id) {
+    for (Use& u : uses_)
+      if (u.id == id) return &u;
+    return nullptr;
+  }
+  void stream(const TokenStream& s) {
+    for (const TokenTree& t : s) tree(t);
+  }
   void tree(const TokenTree& t);
+
   std::string& out_;
-  std::vector<std::uint32_t> sent_;  // fragment ids already spelled out in this answer
+  std::vector<Use> uses_;
 };
 
 void Encoder::tree(const TokenTree& t) {
@@ -212,17 +241,15 @@ void Encoder::tree(const TokenTree& t) {
       out += 'E';
       break;
     case TokenKind::Fragment: {
-      std::uint32_t id = t.fragment->id;
-      bool repeat = false;
-      for (std::uint32_t seen : sent_) repeat = repeat || seen == id;
-      if (repeat) {
+      Use& use = *find(t.fragment->id);
+      if (use.sent) {
         out += 'R';
-        put_u32(out, id);
+        put_u32(out, use.id);
         break;
       }
-      sent_.push_back(id);
+      use.sent = true;
       out += 'T';
-      put_u32(out, id);
+      put_u32(out, use.count > 1 ? use.id : 0);
       put_text(out, t.fragment->text);
       break;
     }
@@ -251,7 +278,7 @@ Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
   return out;
 }
 
-void encode_wire_into(std::string& out, const TokenStream& stream) { Encoder(out).stream(stream); }
+void encode_wire_into(std::string& out, const TokenStream& stream) { Encoder(out).answer(stream); }
 
 std::string encode_wire(const TokenStream& stream) {
   std::string out;

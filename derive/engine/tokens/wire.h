@@ -11,7 +11,7 @@
 // and in answers only:
 //   'C' span                 the request's token (or whole group) with this span id, unchanged
 //   'T' id len bytes         a constant template fragment as source text, at the call site,
-//                            the first time the answer holds it
+//                            the first time the answer holds it; id 0 when it is the only time
 //   'R' id                   the fragment `id` again: the bridge lexes each fragment once per
 //                            answer and clones it where it repeats
 #pragma once
