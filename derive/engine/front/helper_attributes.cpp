@@ -15,14 +15,15 @@ Result<const TokenTree*> helper_attribute_string(const Attribute& attr, const ch
   ArgParser args(attr.args);
   auto path = args.parse_path();
   if (!path || !args.eat_punct('=')) return SpannedError::over(contents, format);
-  std::size_t expr_start = args.position();
+  // The value as it stands in the attribute: an invisible group around it is not looked
+  // through here.
+  const TokenTree* value = args.at_invisible_group() ? nullptr : args.peek();
   auto expr = args.parse_expr();
   if (!expr || !args.at_end()) return SpannedError::over(contents, format);
   if (path->size() != 1 || !(*path)[0].is_ident(key)) return SpannedError::over(*path, format);
-  const TokenTree& value = contents[expr_start];
-  if (expr->size() != 1 || !value.is_literal() || !parse_string_literal(value.text))
+  if (!value || expr->size() != 1 || !value->is_literal() || !parse_string_literal(value->text))
     return SpannedError::over(*path, format);
-  return &value;
+  return value;
 }
 
 Result<TokenStream> string_literal_tokens(const TokenTree& literal) {

@@ -4,30 +4,15 @@
 #include "tokens/literal.h"
 
 namespace memcraft {
-namespace {
-
-constexpr int kMaxExprDepth = 64;
-
-bool is_binary_operator_start(char c) {
-  switch (c) {
-    case '+': case '-': case '*': case '/': case '%': case '^': case '&': case '|': case '=':
-    case '!': case '<': case '>': case '.':
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 SpannedError ArgParser::error(const std::string& message) const {
   if (const TokenTree* t = peek()) return SpannedError::at(t->first_span(), message);
-  return SpannedError::at(close_, "unexpected end of input, " + message);
+  return SpannedError::at(cursor_.end_span(), "unexpected end of input, " + message);
 }
 
 bool ArgParser::eat_punct(char c) {
   if (!peek_punct(c)) return false;
-  ++pos_;
+  cursor_.next();
   return true;
 }
 
@@ -57,75 +42,18 @@ Result<TokenTree> ArgParser::expect_group(Delimiter delimiter) {
 }
 
 Result<TokenStream> ArgParser::parse_path() {
-  TokenStream out;
-  if (peek_punct(':') && peek(1) && peek(1)->is_punct(':')) {
-    out.push_back(advance());
-    out.push_back(advance());
-  }
-  while (true) {
-    MC_TRY(TokenTree segment, expect_ident(true));
-    out.push_back(std::move(segment));
-    if (peek_punct(':') && peek()->spacing == Spacing::Joint && peek(1) && peek(1)->is_punct(':')) {
-      out.push_back(advance());
-      out.push_back(advance());
-      continue;
-    }
-    return out;
-  }
-}
-
-Status ArgParser::parse_operand(TokenStream& out, int depth) {
-  if (depth > kMaxExprDepth) return error("expression nested too deeply");
-  // Prefix operators.
-  while (peek() && (peek()->is_punct('-') || peek()->is_punct('!') || peek()->is_punct('*') ||
-                    peek()->is_punct('&'))) {
-    out.push_back(advance());
-    if (peek() && peek()->is_ident("mut")) out.push_back(advance());
-  }
-  const TokenTree* t = peek();
-  if (!t) return error("expected an expression");
-  if (t->is_literal() || t->is_group()) {
-    out.push_back(advance());
-  } else if (t->is_ident() || t->is_punct(':')) {
-    MC_TRY(TokenStream path, parse_path());
-    extend(out, std::move(path));
-  } else {
-    return error("expected an expression");
-  }
-  // Postfix: calls, indexing, field access, `?`.
-  while (const TokenTree* p = peek()) {
-    if (p->is_group(Delimiter::Parenthesis) || p->is_group(Delimiter::Bracket) || p->is_punct('?')) {
-      out.push_back(advance());
-    } else if (p->is_punct('.') && p->spacing == Spacing::Alone && peek(1) &&
-               (peek(1)->is_ident() || peek(1)->is_literal())) {
-      out.push_back(advance());
-      out.push_back(advance());
-    } else {
-      break;
-    }
-  }
-  return ok_status();
+  // An entry starts with a path: anything else is reported as a missing identifier.
+  if (!peek() || !(peek()->is_ident() || peek()->is_punct(':'))) return error("expected identifier");
+  Cursor::Mark start = cursor_.mark();
+  MC_CHECK(grammar_.path(cursor_, PathStyle::Attribute));
+  return cursor_.tokens_since(start);
 }
 
 Result<TokenStream> ArgParser::parse_expr() {
-  TokenStream out;
-  MC_CHECK(parse_operand(out, 0));
-  while (const TokenTree* t = peek()) {
-    if (t->is_ident("as")) {
-      out.push_back(advance());
-      MC_TRY(TokenStream ty, parse_path());
-      extend(out, std::move(ty));
-      continue;
-    }
-    if (!t->is_punct() || !is_binary_operator_start(t->ch)) break;
-    // A (possibly multi-character) operator, then another operand.
-    out.push_back(advance());
-    while (out.back().spacing == Spacing::Joint && peek() && peek()->is_punct() &&
-           is_binary_operator_start(peek()->ch))
-      out.push_back(advance());
-    MC_CHECK(parse_operand(out, 0));
-  }
-  return out;
+  if (at_end() || peek_punct(',')) return error("expected an expression");
+  Cursor::Mark start = cursor_.mark();
+  MC_CHECK(grammar_.expression(cursor_));
+  return cursor_.tokens_since(start);
 }
 
 Result<std::uint32_t> ArgParser::parse_u32() {
@@ -135,7 +63,7 @@ Result<std::uint32_t> ArgParser::parse_u32() {
   if (!lit || lit->negative) return error("expected integer literal");
   if (lit->overflow || lit->magnitude > 0xFFFFFFFFu)
     return error("number too large to fit in target type");
-  ++pos_;
+  cursor_.next();
   return static_cast<std::uint32_t>(lit->magnitude);
 }
 

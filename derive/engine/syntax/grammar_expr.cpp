@@ -70,8 +70,13 @@ Status Grammar::expression(Cursor& c) {
       case TokenKind::Punct:
         MC_CHECK(operand_punct(c, operand, after_let));
         break;
-      case TokenKind::Group:
       case TokenKind::Literal:
+        // Nothing joins an operand to a literal: the expression ended before it.
+        if (!operand) return ok_status();
+        c.next();
+        operand = false;
+        break;
+      case TokenKind::Group:
       case TokenKind::Fragment:
         c.next();
         operand = false;
