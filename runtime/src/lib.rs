@@ -131,9 +131,20 @@ pub use pod::Pod;
 pub use transparent::TransparentWrapper;
 pub use zeroable::Zeroable;
 
-/// Not API: the sum that the derives' padding assertions compare a type's size with. A loop
-/// over the sizes keeps the generated expression flat however many fields the type has (a
-/// chain of `+` nests once per field, and the compiler's stack gives out at a few thousand).
+/// Not API: the padding assertion of the derives. A function rather than `assert!` in the
+/// generated code, whose message formatting would be expanded and checked once per derived type.
+#[doc(hidden)]
+#[track_caller]
+pub const fn __assert_no_padding(no_padding: bool, message: &str) {
+    if !no_padding {
+        panic!("{}", message);
+    }
+}
+
+/// Not API: the sum that the padding assertion of a type with many fields compares its size
+/// with. A loop over the sizes keeps the generated expression flat however many fields the type
+/// has (a chain of `+` nests once per field, and the compiler's stack gives out at a few
+/// thousand).
 #[doc(hidden)]
 pub const fn __sum_of_sizes(sizes: &[usize]) -> usize {
     let mut sum = 0;

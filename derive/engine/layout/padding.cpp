@@ -16,18 +16,33 @@ std::string padding_message(const char* for_trait) {
   return std::string("derive(") + for_trait + ") was applied to a type with padding";
 }
 
-// The sizes are a flat array summed by a loop in the runtime, so the expression's depth does not
-// grow with the number of fields (a chain of `+` nests once per term, and the compiler's stack
-// overflows at a few thousand); a helper function, not a `let` in the block, so that no name of
-// the user's (a constant `i` or `sum`) can turn a binding into a pattern.
+// The comparison is handed to a const fn of the runtime rather than written as `assert!`: the
+// macro's message formatting, expanded and checked once per derived item, was most of what the
+// assertion cost a user's `cargo check` (2000 three-field structs: 1.08 s over bare impls with
+// `assert!`, 0.66 s this way). Up to `kChainedSizes` sizes are added with `+`, the cheapest form
+// to evaluate; past that they are a flat array summed by a loop in the runtime, so the
+// expression's depth never grows with the fields (one chain of `+` nests once per term, and the
+// compiler's stack overflows at a few thousand). Helpers, not `let`s in a block, so that no name
+// of the user's (a constant `i` or `sum`) can turn a binding into a pattern.
+constexpr std::size_t kChainedSizes = 16;
+
 TokenStream assert_size_is_sum(const DeriveItem& item, const std::vector<TokenStream>& parts,
                                const std::string& message, const TokenStream& crate_path) {
   TokenStream name{item.name};
   TokenTree literal = string_token(message);
+  TokenStream sum;
+  if (parts.empty()) {
+    sum.push_back(integer_token(0));
+  } else if (parts.size() <= kChainedSizes) {
+    sum = quote("#( ::core::mem::size_of::< #part >() )+*", {{"part", parts}});
+  } else {
+    sum = quote("#crate::__sum_of_sizes(&[ #( ::core::mem::size_of::< #part >() ),* ])",
+                {{"crate", crate_path}, {"part", parts}});
+  }
   return quote(
-      "const _: () = { ::core::assert!(::core::mem::size_of::< #name >() == "
-      "#crate::__sum_of_sizes(&[ #( ::core::mem::size_of::< #part >() ),* ]), #message,); };",
-      {{"name", name}, {"crate", crate_path}, {"part", parts}, {"message", literal}});
+      "const _: () = #crate::__assert_no_padding(::core::mem::size_of::< #name >() == #sum, "
+      "#message);",
+      {{"name", name}, {"crate", crate_path}, {"sum", sum}, {"message", literal}});
 }
 
 TokenStream discriminant_part(const DeriveItem& item) {

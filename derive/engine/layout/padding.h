@@ -7,9 +7,9 @@
 
 namespace memcraft {
 
-// `const _: () = { ::core::assert!(::core::mem::size_of::<#name>() ==
-// #crate::__sum_of_sizes(&[#( ::core::mem::size_of::<#part>() ),*]), #message,); };`, the parts
-// being the fields, after `#nameDiscriminant` for an enum variant. The message is "derive(#for_trait)
+// `const _: () = #crate::__assert_no_padding(::core::mem::size_of::<#name>() == #sum, #message);`,
+// `#sum` adding the parts' sizes (`0` for none; past 16 parts, `#crate::__sum_of_sizes(&[...])`
+// over a flat array), the parts being the fields, after `#nameDiscriminant` for an enum variant. The message is "derive(#for_trait)
 // was applied to a type with padding", followed by ": in variant `V`" for a variant.
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
                                                const char* for_trait, const TokenStream& crate_path);

@@ -14,26 +14,32 @@ using testing::ParsedItem;
 TokenStream canon_tokens(const char* rust) { return *lex(rust); }
 
 TEST(NoPadding, SumsThePartsOfAStructOrVariant) {
-  // The sizes are one flat list, whatever the number of fields.
-  struct Case { const char* item; int variant; const char* sizes; };
+  using testing::size_sum;
+  // Sixteen fields still add up with `+`; the seventeenth makes the sum one flat array.
+  std::string sixteen = "struct S(", seventeen;
+  for (int i = 0; i < 16; ++i) sixteen += "u8, ";
+  seventeen = sixteen + "u16);";
+  sixteen += ");";
+  const char* u8 = "u8";
+  struct Case { std::string item; int variant; std::string sizes; };
   const Case cases[] = {
-      {"#[repr(C)] struct S { a: u8, b: u16, c: u32 }", -1,
-       "::core::mem::size_of::<u8>(), ::core::mem::size_of::<u16>(), ::core::mem::size_of::<u32>()"},
-      {"struct S(u8, u8);", -1, "::core::mem::size_of::<u8>(), ::core::mem::size_of::<u8>()"},
-      {"struct S { a: [u32; 3] }", -1, "::core::mem::size_of::<[u32; 3]>()"},
-      {"struct S;", -1, ""},
-      {"struct S {}", -1, ""},
-      {"struct S();", -1, ""},
-      {"union S { a: u8, b: u16 }", -1, "::core::mem::size_of::<u8>(), ::core::mem::size_of::<u16>()"},
+      {"#[repr(C)] struct S { a: u8, b: u16, c: u32 }", -1, size_sum({"u8", "u16", "u32"})},
+      {"struct S(u8, u8);", -1, size_sum({"u8", "u8"})},
+      {"struct S { a: [u32; 3] }", -1, size_sum({"[u32; 3]"})},
+      {"struct S;", -1, "0"},
+      {"struct S {}", -1, "0"},
+      {"struct S();", -1, "0"},
+      {"union S { a: u8, b: u16 }", -1, size_sum({"u8", "u16"})},
+      {sixteen, -1, size_sum({u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8})},
+      {seventeen, -1,
+       size_sum({u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, "u16"})},
       // A variant's parts are the tag, named by the discriminant enum, and its fields.
-      {"#[repr(u8)] enum S { A(u8, u8), B }", 0,
-       "::core::mem::size_of::<SDiscriminant>(), ::core::mem::size_of::<u8>(), "
-       "::core::mem::size_of::<u8>()"},
-      {"#[repr(u8)] enum S { A(u8, u8), B }", 1, "::core::mem::size_of::<SDiscriminant>()"},
+      {"#[repr(u8)] enum S { A(u8, u8), B }", 0, size_sum({"SDiscriminant", "u8", "u8"})},
+      {"#[repr(u8)] enum S { A(u8, u8), B }", 1, size_sum({"SDiscriminant"})},
   };
   const TokenStream crate = canon_tokens("::memcraft");
   for (const Case& c : cases) {
-    ParsedItem p(c.item);
+    ParsedItem p(c.item.c_str());
     ASSERT_EQ(p.parse_error, "") << c.item;
     const Variant* v = c.variant < 0 ? nullptr : &p.item.variants[static_cast<std::size_t>(c.variant)];
     auto out = generate_assert_no_padding(p.item, v, "Pod", crate);
@@ -41,9 +47,8 @@ TEST(NoPadding, SumsThePartsOfAStructOrVariant) {
     const std::string message = std::string("derive(Pod) was applied to a type with padding") +
                                 (v ? std::string(": in variant `") + v->name.text + "`" : "");
     EXPECT_EQ(canon(to_string(*out)),
-              canon(std::string("const _: () = { ::core::assert!(::core::mem::size_of::<S>() == "
-                                "::memcraft::__sum_of_sizes(&[") +
-                    c.sizes + "]), \"" + message + "\",); };"))
+              canon(std::string("const _: () = ::memcraft::__assert_no_padding(") +
+                    "::core::mem::size_of::<S>() == " + c.sizes + ", \"" + message + "\");"))
         << c.item;
   }
 }
@@ -87,9 +92,9 @@ TEST(NoPadding, SelfIsTheItemsName) {
 TEST(NoPadding, FieldlessEnumIsItsTag) {
   ParsedItem p("#[repr(u8, align(4))] enum E { A, B }");
   EXPECT_EQ(canon(to_string(generate_assert_enum_is_its_tag(p.item, "NoUninit", canon_tokens("::m")))),
-            canon("const _: () = { ::core::assert!(::core::mem::size_of::<E>() == "
-                  "::m::__sum_of_sizes(&[::core::mem::size_of::<EDiscriminant>()]), "
-                  "\"derive(NoUninit) was applied to a type with padding\",); };"));
+            canon("const _: () = ::m::__assert_no_padding(::core::mem::size_of::<E>() == "
+                  "::core::mem::size_of::<EDiscriminant>(), "
+                  "\"derive(NoUninit) was applied to a type with padding\");"));
 }
 
 }  // namespace

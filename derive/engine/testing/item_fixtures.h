@@ -99,25 +99,28 @@ inline std::string fields_check(std::string_view trait, std::initializer_list<st
          std::string(trait) + ">() {} " + calls + "} };";
 }
 
-// `#crate::__sum_of_sizes(&[size_of::<A>(), ...])`.
+// The sum of the parts' sizes in the padding assertion: `0`, a chain of `+` up to 16 parts, a
+// flat `#crate::__sum_of_sizes(&[...])` past that.
 inline std::string size_sum(std::initializer_list<std::string_view> parts,
                             std::string_view crate = "::memcraft") {
+  if (parts.size() == 0) return "0";
+  const bool chained = parts.size() <= 16;
   std::string out;
   for (std::string_view p : parts) {
-    if (!out.empty()) out += ", ";
+    if (!out.empty()) out += chained ? " + " : ", ";
     out += "::core::mem::size_of::<" + std::string(p) + ">()";
   }
-  return std::string(crate) + "::__sum_of_sizes(&[" + out + "])";
+  return chained ? out : std::string(crate) + "::__sum_of_sizes(&[" + out + "])";
 }
 
 // The padding assertion; `variant` names the enum variant it is for.
 inline std::string no_padding(std::string_view name, std::string_view trait,
                               std::initializer_list<std::string_view> parts,
-                              std::string_view variant = "") {
+                              std::string_view variant = "", std::string_view crate = "::memcraft") {
   std::string message = "derive(" + std::string(trait) + ") was applied to a type with padding";
   if (!variant.empty()) message += ": in variant `" + std::string(variant) + "`";
-  return "const _: () = { ::core::assert!(::core::mem::size_of::<" + std::string(name) + ">() == " +
-         size_sum(parts) + ", \"" + message + "\",); };";
+  return "const _: () = " + std::string(crate) + "::__assert_no_padding(::core::mem::size_of::<" +
+         std::string(name) + ">() == " + size_sum(parts, crate) + ", \"" + message + "\");";
 }
 
 }  // namespace memcraft::testing

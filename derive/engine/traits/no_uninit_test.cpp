@@ -36,9 +36,7 @@ TEST(NoUninit, Structs) {
 }
 
 TEST(NoUninit, Enums) {
-  const std::string is_tag = "const _: () = { ::core::assert!(::core::mem::size_of::<E>() == " +
-                             testing::size_sum({"EDiscriminant"}) +
-                             ", \"derive(NoUninit) was applied to a type with padding\",); };";
+  const std::string is_tag = testing::no_padding("E", "NoUninit", {"EDiscriminant"});
   struct Case { const char* item; std::string want; };
   const Case cases[] = {
       // A fieldless enum must be as large as its tag: an alignment beyond the tag's pads it.
