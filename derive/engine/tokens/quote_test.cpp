@@ -94,7 +94,8 @@ TEST(Wire, RoundTripsEveryTokenKind) {
   EXPECT_EQ(back->back().close, 102u);
   // Sent back, the request's tokens are named by their span ids, and resolve to themselves.
   std::string answer = encode_wire(*back);
-  EXPECT_EQ(answer.size(), 5 * back->size()) << "one 'C' entry per top-level token";
+  EXPECT_EQ(answer.substr(0, 15), std::string("C\1\0\0\0C\2\0\0\0C\3\0\0\0", 15))
+      << "one 'C' entry per single token";
   auto again = decode_answer(reinterpret_cast<const unsigned char*>(answer.data()), answer.size(), &*back);
   ASSERT_TRUE(again.ok());
   EXPECT_EQ(to_string(*again), to_string(s));
@@ -105,6 +106,25 @@ TEST(Wire, RoundTripsEveryTokenKind) {
   auto spelled = decode_wire(reinterpret_cast<const unsigned char*>(repeated.data()), repeated.size());
   ASSERT_TRUE(spelled.ok());
   EXPECT_EQ(encode_wire(*spelled), repeated);
+}
+
+TEST(Wire, ChangedRequestTokensAreSpelledOut) {
+  LexOptions numbered;
+  numbered.number_spans = true;
+  std::string bytes = encode_wire(lex("(Self) x", numbered).value());
+  auto request = decode_wire(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  ASSERT_TRUE(request.ok());
+  // A group copied from the request with other contents, a token given another span.
+  TokenStream out = *request;
+  out[0].stream[0] = TokenTree::ident("S");
+  respan(out, 0);
+  extend(out, *request);
+  std::string answer = encode_wire(out);
+  auto back = decode_answer(reinterpret_cast<const unsigned char*>(answer.data()), answer.size(), &*request);
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(to_string(*back), "(S) x (Self) x");
+  EXPECT_EQ((*back)[1].span, kCallSite);
+  EXPECT_EQ((*back)[3].span, (*request)[1].span);
 }
 
 TEST(Wire, CallSiteRunsTravelAsText) {

@@ -55,8 +55,24 @@ TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, SpanId span,
 }
 
 void respan(TokenStream& stream, SpanId span) {
+  // A fragment's tokens all carry the call site: spanned otherwise they are single tokens again.
+  bool fragments = false;
+  for (const TokenTree& t : stream) fragments = fragments || t.is_fragment();
+  if (fragments) {
+    TokenStream tokens;
+    tokens.reserve(stream.size());
+    for (TokenTree& t : stream) {
+      if (t.is_fragment()) {
+        extend(tokens, t.fragment->tokens);
+      } else {
+        tokens.push_back(std::move(t));
+      }
+    }
+    stream = std::move(tokens);
+  }
   for (TokenTree& t : stream) {
     t.span = span;
+    t.from_input = false;
     if (t.is_group()) {
       t.open = span;
       t.close = span;

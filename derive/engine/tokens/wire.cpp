@@ -208,10 +208,19 @@ class Encoder {
 
 void Encoder::tree(const TokenTree& t) {
   std::string& out = out_;
-  // A request's token is named, not spelled: the bridge clones what the compiler gave it.
-  if (t.from_input && t.span != kCallSite && t.kind != TokenKind::Fragment) {
+  // A request's token is named, not spelled: the bridge clones what the compiler gave it. Only
+  // single tokens: a group copied from the request may hold other tokens by now.
+  if (t.from_input && t.span != kCallSite && t.kind != TokenKind::Group &&
+      t.kind != TokenKind::Fragment) {
     out += 'C';
     put_u32(out, t.span);
+    return;
+  }
+  // A fragment given a span stands for its tokens with that span.
+  if (t.is_fragment() && t.span != kCallSite) {
+    TokenStream tokens = t.fragment->tokens;
+    respan(tokens, t.span);
+    stream(tokens);
     return;
   }
   switch (t.kind) {

@@ -9,7 +9,8 @@
 //                            group: delim 0 () / 1 [] / 2 {} / 3 invisible, then its contents
 //                            and an end mark
 // and in answers only:
-//   'C' span                 the request's token (or whole group) with this span id, unchanged
+//   'C' span                 the request's identifier, punct or literal with this span id,
+//                            unchanged
 //   'T' id len bytes         a constant template fragment as source text, at the call site,
 //                            the first time the answer holds it; id 0 when it is the only time
 //   'R' id                   the fragment `id` again: the bridge lexes each fragment once per
