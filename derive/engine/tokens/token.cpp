@@ -1,5 +1,6 @@
 #include "tokens/token.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "tokens/template.h"
@@ -106,7 +107,13 @@ TokenStream flatten(const TokenStream& stream) {
   return out;
 }
 
+void reserve_more(TokenStream& out, std::size_t n) {
+  if (out.capacity() - out.size() >= n) return;
+  out.reserve(std::max(out.size() + n, 2 * out.capacity()));
+}
+
 void extend(TokenStream& out, const TokenStream& more) {
+  reserve_more(out, more.size());
   out.insert(out.end(), more.begin(), more.end());
 }
 
@@ -115,7 +122,7 @@ void extend(TokenStream& out, TokenStream&& more) {
     out = std::move(more);
     return;
   }
-  out.reserve(out.size() + more.size());
+  reserve_more(out, more.size());
   for (TokenTree& t : more) out.push_back(std::move(t));
 }
 

@@ -73,6 +73,9 @@ void respan(TokenStream& stream, SpanId span);
 // that look at generated tokens one by one (tests, tools).
 TokenStream flatten(const TokenStream& stream);
 
+// Room for `n` more tokens, growing geometrically: streams built by repeated appends stay linear.
+void reserve_more(TokenStream& out, std::size_t n);
+
 // Appends `more` to `out`.
 void extend(TokenStream& out, const TokenStream& more);
 void extend(TokenStream& out, TokenStream&& more);
