@@ -3,8 +3,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <unordered_map>
 
 #include "base/punct.h"
 #include "tokens/lexer.h"
@@ -153,28 +151,68 @@ void template_bug(std::string_view source, const char* what) {
 #endif
 }
 
+namespace {
+
+// Held while a cache is read or grown; the compiler may run derives on several threads. A spin
+// lock: the holder never waits for anything, and <mutex> costs every build more than this saves.
+class SpinLock {
+ public:
+  explicit SpinLock(std::atomic_flag& flag) : flag_(flag) {
+    while (flag_.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  ~SpinLock() { flag_.clear(std::memory_order_release); }
+  SpinLock(const SpinLock&) = delete;
+  SpinLock& operator=(const SpinLock&) = delete;
+
+ private:
+  std::atomic_flag& flag_;
+};
+
+// Templates by key, sorted; entries are never removed, so references to them stay valid.
+template <class Key>
+class TemplateCache {
+ public:
+  // The entry for `key`, or where it goes.
+  std::unique_ptr<Template>& slot(const Key& key) {
+    std::size_t lo = 0, hi = entries_.size();
+    while (lo < hi) {
+      std::size_t mid = (lo + hi) / 2;
+      if (entries_[mid].first < key) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    if (lo == entries_.size() || entries_[lo].first != key)
+      entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(lo), {key, nullptr});
+    return entries_[lo].second;
+  }
+
+ private:
+  std::vector<std::pair<Key, std::unique_ptr<Template>>> entries_;
+};
+
+std::atomic_flag cache_lock = ATOMIC_FLAG_INIT;
+
+}  // namespace
+
 const Template& compiled_template(std::string_view source) {
-  static std::mutex mutex;
-  static std::unordered_map<const char*, std::unique_ptr<Template>> cache;
+  static TemplateCache<const char*> cache;
   // Templates replaced at a reused address stay alive: tokens may still point at them.
   static std::vector<std::unique_ptr<Template>> replaced;
-  std::lock_guard<std::mutex> lock(mutex);
-  std::unique_ptr<Template>& slot = cache[source.data()];
+  SpinLock lock(cache_lock);
+  std::unique_ptr<Template>& slot = cache.slot(source.data());
   if (slot && slot->source == source) return *slot;
   if (slot) replaced.push_back(std::move(slot));
   slot = compile_template(source);
   return *slot;
 }
 
-}  // namespace memcraft
-
-namespace memcraft {
-
 const Template& compiled_text(const std::string& text) {
-  static std::mutex mutex;
-  static std::unordered_map<std::string, std::unique_ptr<Template>> cache;
-  std::lock_guard<std::mutex> lock(mutex);
-  std::unique_ptr<Template>& slot = cache[text];
+  static TemplateCache<std::string> cache;
+  SpinLock lock(cache_lock);
+  std::unique_ptr<Template>& slot = cache.slot(text);
   if (!slot) slot = compile_template(text);
   return *slot;
 }

@@ -1,6 +1,5 @@
 #include "tokens/wire.h"
 
-#include <unordered_map>
 #include <utility>
 
 #include "base/punct.h"
@@ -16,7 +15,7 @@ class WireReader {
  public:
   // `inputs` (answers only): the request's tokens by span id.
   WireReader(const unsigned char* data, std::size_t len,
-             const std::unordered_map<SpanId, const TokenTree*>* inputs, bool answer)
+             const std::vector<std::pair<SpanId, const TokenTree*>>* inputs, bool answer)
       : data_(data), len_(len), inputs_(inputs), answer_(answer) {}
 
   bool read_u8(unsigned char& out) {
@@ -33,6 +32,21 @@ class WireReader {
     return true;
   }
   bool spans_rise() const { return rising_; }
+
+  // The request's token with this id: `inputs_` rises by id.
+  const TokenTree* find_input(SpanId span) const {
+    std::size_t lo = 0, hi = inputs_->size();
+    while (lo < hi) {
+      std::size_t mid = (lo + hi) / 2;
+      if ((*inputs_)[mid].first < span) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    if (lo == inputs_->size() || (*inputs_)[lo].first != span) return nullptr;
+    return (*inputs_)[lo].second;
+  }
 
   bool read_u32(std::uint32_t& out) {
     if (len_ - pos_ < 4 || pos_ > len_) return false;
@@ -96,9 +110,9 @@ class WireReader {
         case 'C': {
           SpanId span = 0;
           if (!answer_ || !inputs_ || !read_u32(span)) return false;
-          auto it = inputs_->find(span);
-          if (it == inputs_->end()) return false;
-          out.push_back(*it->second);
+          const TokenTree* input = find_input(span);
+          if (!input) return false;
+          out.push_back(*input);
           continue;
         }
         case 'T': {
@@ -132,7 +146,7 @@ class WireReader {
   const unsigned char* data_;
   std::size_t len_;
   std::size_t pos_ = 0;
-  const std::unordered_map<SpanId, const TokenTree*>* inputs_;
+  const std::vector<std::pair<SpanId, const TokenTree*>>* inputs_;
   bool answer_;
   SpanId last_span_ = kCallSite;
   bool rising_ = true;
@@ -146,9 +160,11 @@ void forget_input(TokenStream& s) {
   }
 }
 
-void index_inputs(const TokenStream& s, std::unordered_map<SpanId, const TokenTree*>& out) {
+// The request's tokens that an answer can name, with their span ids: in the order of the
+// request, which is the order of their ids (see `read_span`).
+void index_inputs(const TokenStream& s, std::vector<std::pair<SpanId, const TokenTree*>>& out) {
   for (const TokenTree& t : s) {
-    out.emplace(t.span, &t);
+    if (t.from_input) out.emplace_back(t.span, &t);
     if (t.is_group()) index_inputs(t.stream, out);
   }
 }
@@ -279,7 +295,7 @@ Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len) {
 
 Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
                                   const TokenStream* request) {
-  std::unordered_map<SpanId, const TokenTree*> inputs;
+  std::vector<std::pair<SpanId, const TokenTree*>> inputs;
   if (request) index_inputs(*request, inputs);
   TokenStream out;
   WireReader reader(data, len, request ? &inputs : nullptr, true);
