@@ -96,7 +96,7 @@ class Compiler {
       while (end > i && s[end - 1].is_punct() &&
              (s[end - 1].spacing == Spacing::Joint || s[end - 1].ch == '\''))
         --end;
-      if (end - i >= 2 || (end > i && s[i].is_group())) {
+      if (end > i) {
         result.push_back(make_fragment(s, i, end));
         i = end;
         continue;
@@ -110,9 +110,7 @@ class Compiler {
 
  private:
   TokenTree make_fragment(TokenStream& s, std::size_t begin, std::size_t end) {
-    static std::atomic<std::uint32_t> next_id{1};
     auto fragment = std::make_unique<Fragment>();
-    fragment->id = next_id.fetch_add(1, std::memory_order_relaxed);
     for (std::size_t k = begin; k < end; ++k) fragment->tokens.push_back(std::move(s[k]));
     fragment->text = to_string(fragment->tokens);
     TokenTree t;

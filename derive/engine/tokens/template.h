@@ -3,7 +3,7 @@
 // A template's text is lexed the first time it is quoted; its constant runs (template tokens
 // between interpolations, never ending in a joint punct) become fragments: one token standing
 // for the run, printed once. Quoting copies that one token, and the answer carries the run as
-// text by its id, which the bridge lexes once per request however often the run repeats.
+// text, which the bridge lexes once per answer however often the run repeats.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +17,8 @@
 namespace memcraft {
 
 struct Fragment {
-  std::uint32_t id = 0;  // unique in the process
-  TokenStream tokens;    // the run, call-site spans
-  std::string text;      // the run as source text
+  TokenStream tokens;  // the run, call-site spans
+  std::string text;    // the run as source text
 };
 
 struct Template {

@@ -180,6 +180,11 @@ void put_text(std::string& out, const std::string& s) {
   out += s;
 }
 
+bool is_call_site_fragment(const TokenTree& t) { return t.is_fragment() && t.span == kCallSite; }
+
+// Writes an answer. Adjacent fragments travel as one text; a text that appears more than once
+// is numbered (1, 2, ... in order of first appearance) and sent once, then repeated by number;
+// a text appearing once goes without a number, so the bridge keeps only those it will clone.
 class Encoder {
  public:
   explicit Encoder(std::string& out) : out_(out) {}
@@ -189,37 +194,83 @@ class Encoder {
   }
 
  private:
-  struct Use {
-    std::uint32_t id;
+  // A maximal run of adjacent fragments, known by its first occurrence.
+  struct Run {
+    const TokenTree* first;
+    std::size_t length;
     std::uint32_t count;
-    bool sent;
+    std::uint32_t number;  // 0 until sent, when it appears more than once
   };
-  // How often each fragment appears, so that one appearing once goes without an id (the
-  // bridge keeps only those it will clone).
-  void count(const TokenStream& s) {
-    for (const TokenTree& t : s) {
-      if (t.is_group()) count(t.stream);
-      if (!t.is_fragment()) continue;
-      Use* use = find(t.fragment->id);
-      if (use) {
-        ++use->count;
-      } else {
-        uses_.push_back(Use{t.fragment->id, 1, false});
-      }
-    }
+
+  static std::size_t run_length(const TokenStream& s, std::size_t i) {
+    std::size_t n = 0;
+    while (i + n < s.size() && is_call_site_fragment(s[i + n])) ++n;
+    return n;
   }
-  Use* find(std::uint32_t id) {
-    for (Use& u : uses_)
-      if (u.id == id) return &u;
+  Run* find(const TokenTree* first, std::size_t length) {
+    for (Run& r : runs_) {
+      if (r.length != length) continue;
+      bool same = true;
+      for (std::size_t k = 0; k < length && same; ++k) same = r.first[k].fragment == first[k].fragment;
+      if (same) return &r;
+    }
     return nullptr;
   }
+  void count(const TokenStream& s) {
+    for (std::size_t i = 0; i < s.size();) {
+      if (s[i].is_group()) count(s[i].stream);
+      std::size_t n = run_length(s, i);
+      if (n == 0) {
+        ++i;
+        continue;
+      }
+      if (Run* r = find(&s[i], n)) {
+        ++r->count;
+      } else {
+        runs_.push_back(Run{&s[i], n, 1, 0});
+      }
+      i += n;
+    }
+  }
   void stream(const TokenStream& s) {
-    for (const TokenTree& t : s) tree(t);
+    for (std::size_t i = 0; i < s.size();) {
+      std::size_t n = run_length(s, i);
+      if (n == 0) {
+        tree(s[i]);
+        ++i;
+        continue;
+      }
+      // One token alone between others is cheaper built than lexed.
+      if (n == 1 && s[i].fragment->tokens.size() == 1) {
+        tree(s[i].fragment->tokens[0]);
+      } else {
+        run(*find(&s[i], n));
+      }
+      i += n;
+    }
+  }
+  void run(Run& r) {
+    if (r.number) {
+      out_ += 'R';
+      put_u32(out_, r.number);
+      return;
+    }
+    if (r.count > 1) r.number = ++numbered_;
+    out_ += 'T';
+    put_u32(out_, r.number);
+    std::size_t size = r.length - 1;
+    for (std::size_t k = 0; k < r.length; ++k) size += r.first[k].fragment->text.size();
+    put_u32(out_, static_cast<std::uint32_t>(size));
+    for (std::size_t k = 0; k < r.length; ++k) {
+      if (k) out_ += ' ';
+      out_ += r.first[k].fragment->text;
+    }
   }
   void tree(const TokenTree& t);
 
   std::string& out_;
-  std::vector<Use> uses_;
+  std::vector<Run> runs_;
+  std::uint32_t numbered_ = 0;
 };
 
 void Encoder::tree(const TokenTree& t) {
@@ -265,19 +316,8 @@ void Encoder::tree(const TokenTree& t) {
       stream(t.stream);
       out += 'E';
       break;
-    case TokenKind::Fragment: {
-      Use& use = *find(t.fragment->id);
-      if (use.sent) {
-        out += 'R';
-        put_u32(out, use.id);
-        break;
-      }
-      use.sent = true;
-      out += 'T';
-      put_u32(out, use.count > 1 ? use.id : 0);
-      put_text(out, t.fragment->text);
+    case TokenKind::Fragment:  // spanned: handled above; call site: by `run`
       break;
-    }
   }
 }
 

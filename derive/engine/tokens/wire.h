@@ -11,10 +11,12 @@
 // and in answers only:
 //   'C' span                 the request's identifier, punct or literal with this span id,
 //                            unchanged
-//   'T' id len bytes         a constant template fragment as source text, at the call site,
-//                            the first time the answer holds it; id 0 when it is the only time
-//   'R' id                   the fragment `id` again: the bridge lexes each fragment once per
-//                            answer and clones it where it repeats
+//   'T' n len bytes          constant template text (fragments, see tokens/template.h) at the
+//                            call site. A text the answer holds more than once is numbered
+//                            n = 1, 2, ... in order of first appearance and sent that once;
+//                            n = 0 for a text that appears once.
+//   'R' n                    text n again: the bridge lexes each text once per answer and
+//                            clones it where it repeats
 #pragma once
 
 #include <cstddef>
