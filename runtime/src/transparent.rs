@@ -37,8 +37,15 @@ use crate::layout::SameLayout;
 /// other fields are zero-sized with alignment 1. It also promises that every valid `Inner`
 /// is a valid `Self` and the other way round: the wrapper adds no invariant that wrapping an
 /// arbitrary `Inner` could break (a wrapper with interior mutability around a type without
-/// it, such as `Cell<T>` around `T`, does not qualify). The sized conversions check the size
-/// and alignment when they are instantiated.
+/// it, such as `Cell<T>` around `T`, does not qualify).
+///
+/// What is checked: the by-value and slice conversions, whose types are sized, check at
+/// compile time, when they are instantiated, that `Self` and `Inner` have the same size and
+/// alignment, so a wrong impl used through them fails to build. The reference conversions
+/// also accept unsized types, whose size a generic function cannot name at compile time: they
+/// check only that the two pointers are of the same kind (both thin or both wide) and
+/// otherwise rely on the promise above. `#[derive(TransparentWrapper)]` proves the whole
+/// layout, whichever conversion is used.
 pub unsafe trait TransparentWrapper<Inner: ?Sized> {
     /// Wraps a value.
     #[inline]
