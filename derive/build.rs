@@ -26,11 +26,29 @@ use toolchain::{Family, Opt};
 /// profile: the compile time of a debug build is part of the product, and so is the speed of
 /// the expansion.
 ///
-/// OPT_MEASUREMENTS
+/// Measured with g++ on this engine (clean debug builds of this crate pinned to two cores,
+/// `BENCH_CPUS=0-1 build-bench`, medians of 3, seconds; the no-op proc macro takes 0.26 and
+/// the syn-based derive 3.1 to 4.3 in the same runs; the optimisation was set through
+/// `CXXFLAGS`, which come last, and the units through `MEMCRAFT_UNITY_TUS`):
+///
+/// | units | -O0  | -O1  | -O2  |
+/// |-------|------|------|------|
+/// | 1     | 3.63 | 5.63 | 8.87 |
+/// | 2     | 2.71 | 3.83 | 5.17 |
+/// | 4     | 3.37 | 4.92 | 7.18 |
+///
+/// Macro time of 3000 `#[derive(Pod)]` structs (`expand-bench`, medians of 5): 2.06 s at -O0,
+/// 1.03 s at -O1 (a syn-based derive: 0.95 to 0.98 s). -O0 saves about 1.1 s of every clean
+/// build on two cores and costs about 0.35 ms per derive on every compile of the user's
+/// crate, so this engine stays at -O1; -O2 compiles far slower, and expanded no faster when
+/// last measured. MSVC gets `/O1`, its nearest level (it optimises for size; not measured
+/// here). A leaner engine should be measured again: `Opt::None` is the one change.
 const OPT: Opt = Opt::Some;
 
 /// The sources are grouped into generated unity translation units, one per job cargo grants
-/// and at most this many, compiled in parallel (see the measurements above).
+/// and at most this many, compiled in parallel. Two units are fastest on two cores (table
+/// above); past the number of cores each unit's share of header parsing and template
+/// instantiation outweighs the parallelism.
 const MAX_UNITY_TUS: usize = 4;
 
 fn main() {
