@@ -125,3 +125,59 @@ fn tool_variables_are_read_in_order() {
     assert_eq!(blank.as_deref(), Some("llvm-ar"));
     assert_eq!(toolchain::read_variable("AR", target, |_| None), None);
 }
+
+fn find_program(names: &[&str]) -> Option<std::path::PathBuf> {
+    let path = std::env::var_os("PATH")?;
+    std::env::split_paths(&path).flat_map(|dir| names.iter().map(move |name| dir.join(name))).find(|p| p.is_file())
+}
+
+/// Every MSVC command line the selection can produce, run by clang-cl (which takes cl's
+/// flags) for its default Windows target, with warnings as errors so that a flag it does not
+/// know or ignores fails; then the objects archived by llvm-lib. Without MSVC's headers only a
+/// source that needs none can be compiled; skipped where clang-cl or llvm-lib is missing.
+#[test]
+fn clang_cl_and_llvm_lib_accept_every_msvc_command_line() {
+    let (Some(clang_cl), Some(llvm_lib)) =
+        (find_program(&["clang-cl", "clang-cl-14", "clang-cl-15", "clang-cl-16"]), find_program(&["llvm-lib", "llvm-lib-14"]))
+    else {
+        eprintln!("skipped: clang-cl or llvm-lib is not on PATH");
+        return;
+    };
+    let dir = std::env::temp_dir().join(format!("memcraft-msvc-probe-{}", std::process::id()));
+    let include = dir.join("include dir");
+    std::fs::create_dir_all(&include).unwrap();
+    std::fs::write(include.join("probe.h"), "struct Probe { int value; };\n").unwrap();
+    // C++17 and exceptions, without a standard header.
+    let source = dir.join("probe.cpp");
+    let probe = "#include \"probe.h\"\n\
+                 struct Pair { int a, b; };\n\
+                 int probe(int x) {\n\
+                   if constexpr (sizeof(Probe) == 4) {\n\
+                     try { if (x) throw Probe{x}; } catch (const Probe& p) { return p.value; }\n\
+                   }\n\
+                   auto [a, b] = Pair{1, 2};\n\
+                   return a + b;\n\
+                 }\n";
+    std::fs::write(&source, probe).unwrap();
+    let strict = ["/WX".to_string(), "-Werror=unused-command-line-argument".to_string(), "-Werror=unknown-argument".to_string()];
+    let mut objects = Vec::new();
+    for (index, (opt, features)) in [(Opt::None, ""), (Opt::Some, ""), (Opt::None, "crt-static"), (Opt::Some, "crt-static")].into_iter().enumerate() {
+        let family = toolchain::family(&clang_cl.display().to_string(), "");
+        assert_eq!(family, Family::Msvc);
+        let object = dir.join(format!("probe {index}.obj"));
+        let args = toolchain::compile_args(family, opt, features, &[include.as_path()], &strict, &source, &object);
+        let output = std::process::Command::new(&clang_cl).args(&args).output().unwrap();
+        assert!(output.status.success(), "{args:?}:\n{}{}", String::from_utf8_lossy(&output.stdout), String::from_utf8_lossy(&output.stderr));
+        let bytes = std::fs::read(&object).unwrap_or_else(|e| panic!("{args:?}: no object at {}: {e}", object.display()));
+        // A COFF object for x86-64 (machine 0x8664, little-endian).
+        assert_eq!(&bytes[..2], &[0x64, 0x86], "{args:?}");
+        objects.push(object);
+    }
+    let library = dir.join(toolchain::library_file(Family::Msvc, "probe"));
+    let objects: Vec<&Path> = objects.iter().map(|o| o.as_path()).collect();
+    let args = toolchain::archive_args(&llvm_lib.display().to_string(), &library, &objects);
+    let output = std::process::Command::new(&llvm_lib).args(&args).output().unwrap();
+    assert!(output.status.success(), "{args:?}: {}", String::from_utf8_lossy(&output.stderr));
+    assert!(std::fs::read(&library).unwrap().starts_with(b"!<arch>\n"));
+    let _ = std::fs::remove_dir_all(&dir);
+}
