@@ -35,40 +35,28 @@ std::size_t decode_utf8(std::string_view text, std::size_t at, std::uint32_t& cp
   return len;
 }
 
-bool is_ascii_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-
 }  // namespace
 
 bool is_xid_start(std::uint32_t cp) {
-  if (cp < 0x80) return is_ascii_start(static_cast<char>(cp)) && cp != '_';
+  if (cp < 0x80) return is_ascii_ident_start(static_cast<char>(cp)) && cp != '_';
   return in_ranges(kXidStartRanges, cp);
 }
 
 bool is_xid_continue(std::uint32_t cp) {
-  if (cp < 0x80) return is_ascii_start(static_cast<char>(cp)) || is_digit(static_cast<char>(cp));
+  if (cp < 0x80) return is_ascii_ident_start(static_cast<char>(cp)) || is_digit(static_cast<char>(cp));
   return in_ranges(kXidContinueRanges, cp);
 }
 
-std::size_t ident_start_at(std::string_view text, std::size_t at) {
-  if (at >= text.size()) return 0;
-  if (static_cast<unsigned char>(text[at]) < 0x80) return is_ascii_start(text[at]) ? 1 : 0;
+std::size_t unicode_ident_start_at(std::string_view text, std::size_t at) {
   std::uint32_t cp = 0;
   std::size_t len = decode_utf8(text, at, cp);
   return len != 0 && is_xid_start(cp) ? len : 0;
 }
 
-std::size_t ident_continue_at(std::string_view text, std::size_t at) {
-  if (at >= text.size()) return 0;
-  char c = text[at];
-  if (static_cast<unsigned char>(c) < 0x80) return is_ascii_start(c) || is_digit(c) ? 1 : 0;
+std::size_t unicode_ident_continue_at(std::string_view text, std::size_t at) {
   std::uint32_t cp = 0;
   std::size_t len = decode_utf8(text, at, cp);
   return len != 0 && is_xid_continue(cp) ? len : 0;
-}
-
-std::size_t ident_continue_end(std::string_view text, std::size_t at) {
-  while (std::size_t len = ident_continue_at(text, at)) at += len;
-  return at;
 }
 
 bool can_be_raw(std::string_view word) {
