@@ -1,7 +1,10 @@
 #include "tokens/wire.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "tokens/chars.h"
 #include "tokens/lexer.h"
@@ -11,7 +14,10 @@
 namespace memcraft {
 namespace {
 
-constexpr int kMaxWireDepth = 256;
+// Past the parser's own limit, nesting is refused there, at the offending group. This bound only
+// keeps what the item's trees cost to copy and free (which recurses per level) small, whatever
+// the bytes say.
+constexpr std::size_t kMaxWireDepth = 4096;
 
 class WireReader {
  public:
@@ -39,12 +45,15 @@ class WireReader {
   }
   bool at_end() const { return pos_ >= len_; }
 
-  // Reads entries until an end mark (inside a group) or the end of the buffer (top level).
-  bool read_stream(TokenStream& out, int depth, bool in_group) {
-    if (depth > kMaxWireDepth) return false;
+  // Reads the whole buffer. Groups are read with a stack of the streams being filled rather
+  // than by recursion, so nesting costs no native stack. Fails with no message on malformed
+  // bytes, and sets `too_deep` to the span of a group nested past the bound.
+  bool read_all(TokenStream& top, std::optional<SpanId>& too_deep) {
+    std::vector<TokenStream*> open{&top};  // a parent is not appended to while its child is open
     while (true) {
+      TokenStream& out = *open.back();
       unsigned char tag = 0;
-      if (!read_u8(tag)) return !in_group;
+      if (!read_u8(tag)) return open.size() == 1;
       TokenTree t;
       switch (tag) {
         case 'I':
@@ -69,8 +78,13 @@ class WireReader {
           if (!read_u8(delim) || delim > 3) return false;
           t.delimiter = static_cast<Delimiter>(delim);
           if (!read_u32(t.span) || !read_u32(t.open) || !read_u32(t.close)) return false;
-          if (!read_stream(t.stream, depth + 1, true)) return false;
-          break;
+          if (open.size() > kMaxWireDepth) {
+            too_deep = t.first_span();
+            return false;
+          }
+          out.push_back(std::move(t));
+          open.push_back(&out.back().stream);
+          continue;
         }
         case 'T': {
           std::string text;
@@ -81,7 +95,9 @@ class WireReader {
           continue;
         }
         case 'E':
-          return in_group;
+          if (open.size() == 1) return false;
+          open.pop_back();
+          continue;
         default:
           return false;
       }
@@ -203,7 +219,12 @@ void encode_tree(std::string& out, const TokenTree& t) {
 Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len) {
   TokenStream out;
   WireReader reader(data, len);
-  if (!reader.read_stream(out, 0, false)) {
+  std::optional<SpanId> too_deep;
+  if (!reader.read_all(out, too_deep)) {
+    if (too_deep) {
+      return SpannedError::at(*too_deep, "nesting too deep (more than " +
+                                             std::to_string(kMaxWireDepth) + " levels)");
+    }
     return SpannedError::call_site("memcraft: malformed token stream from the compiler bridge");
   }
   return out;
