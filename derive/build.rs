@@ -1,61 +1,105 @@
 //! Compiles the C++ engine under `engine/` into a static archive and links it, with the C++
 //! standard library, into the proc-macro crate. No crates: only the system's C++ compiler and
-//! archiver.
+//! archiver, found as README.md describes (`CXX`, `CXXFLAGS`, `AR`, each also read per target
+//! and as `HOST_*`), plus `MEMCRAFT_CXX_STDLIB` (the C++ standard library to link: `stdc++`,
+//! `c++`, or empty for none) and `MEMCRAFT_UNITY_TUS` (how many translation units to compile
+//! instead of one per job; 0 compiles every source on its own).
 //!
-//! Environment: `CXX` (compiler, default `c++`, then `g++`, `clang++`), `CXXFLAGS` (appended
-//! after ours), `AR` (default `ar`), `MEMCRAFT_CXX_STDLIB` (the C++ standard library to link:
-//! `stdc++`, `c++`, or empty for none) and `MEMCRAFT_UNITY_TUS` (how many translation units to
-//! compile instead of one per job; 0 compiles every source on its own).
+//! Cargo shows a failed build script's stdout above its stderr, so the `cargo:` lines are
+//! printed only once the engine is built: on failure the error is all the user reads.
+
+// Also compiled by tests/toolchain.rs, which uses parts this script does not.
+#[allow(dead_code)]
+#[path = "build/toolchain.rs"]
+mod toolchain;
 
 use std::env;
-use std::ffi::OsString;
 use std::fmt::Write as _;
 use std::fs;
 use std::io;
 use std::path::{Path, PathBuf};
 use std::process::{Child, Command, Output, Stdio};
 
-/// The engine is always optimised the same way, whatever cargo's profile: the compile time
-/// of a debug build is part of the product, and so is the speed of the expansion. Measured with
-/// g++ 12 on two cores: -O1 costs about a second more than -O0 in a clean build and halves the
-/// time the engine spends expanding; -O2 takes half as long again to compile and expands no
-/// faster.
-const OPT_LEVEL: &str = "-O1";
+use toolchain::{Family, Opt};
+
+/// THE BUILD-SPEED KNOBS. The engine is always optimised the same way, whatever cargo's
+/// profile: the compile time of a debug build is part of the product, and so is the speed of
+/// the expansion.
+///
+/// Measured with g++ on this engine (clean debug builds of this crate pinned to two cores,
+/// `BENCH_CPUS=0-1 build-bench`, medians of 3, seconds; the no-op proc macro takes 0.26 and
+/// the syn-based derive 3.1 to 4.3 in the same runs; the optimisation was set through
+/// `CXXFLAGS`, which come last, and the units through `MEMCRAFT_UNITY_TUS`):
+///
+/// | units | -O0  | -O1  | -O2  |
+/// |-------|------|------|------|
+/// | 1     | 3.63 | 5.63 | 8.87 |
+/// | 2     | 2.71 | 3.83 | 5.17 |
+/// | 4     | 3.37 | 4.92 | 7.18 |
+///
+/// Macro time of 3000 `#[derive(Pod)]` structs (`expand-bench`, medians of 5): 2.06 s at -O0,
+/// 1.03 s at -O1 (a syn-based derive: 0.95 to 0.98 s). -O0 saves about 1.1 s of every clean
+/// build on two cores and costs about 0.35 ms per derive on every compile of the user's
+/// crate, so this engine stays at -O1; -O2 compiles far slower, and expanded no faster when
+/// last measured. MSVC gets `/O1`, its nearest level (it optimises for size; not measured
+/// here). A leaner engine should be measured again: `Opt::None` is the one change.
+const OPT: Opt = Opt::Some;
 
 /// The sources are grouped into generated unity translation units, one per job cargo grants
-/// and at most this many, compiled in parallel. Measured on clean builds of this crate: one
-/// unit is fastest on one core, two on two, four on four; past that each unit's share of
-/// header parsing and template instantiation outweighs the parallelism.
+/// and at most this many, compiled in parallel. Two units are fastest on two cores (table
+/// above); past the number of cores each unit's share of header parsing and template
+/// instantiation outweighs the parallelism.
 const MAX_UNITY_TUS: usize = 4;
 
-const NO_COMPILER: &str = "memcraft-derive needs a C++17 compiler: set CXX or install g++/clang++";
-
 fn main() {
-    if let Err(message) = run() {
-        eprintln!("error: {message}");
-        std::process::exit(1);
+    let mut cargo = String::new();
+    match run(&mut cargo) {
+        Ok(()) => print!("{cargo}"),
+        Err(message) => {
+            eprintln!("error: {message}");
+            std::process::exit(1);
+        }
     }
 }
 
-fn run() -> Result<(), String> {
+/// What the build script asks of cargo, written once the build has succeeded.
+fn directive(cargo: &mut String, text: &str) {
+    cargo.push_str("cargo:");
+    cargo.push_str(text);
+    cargo.push('\n');
+}
+
+fn run(cargo: &mut String) -> Result<(), String> {
     let manifest_dir = PathBuf::from(env_var("CARGO_MANIFEST_DIR").ok_or("CARGO_MANIFEST_DIR unset")?);
     let out_dir = PathBuf::from(env_var("OUT_DIR").ok_or("OUT_DIR unset")?);
     let engine = manifest_dir.join("engine");
+    let target = env_var("TARGET").unwrap_or_default();
+    let target_env = env_var("CARGO_CFG_TARGET_ENV").unwrap_or_default();
+    let target_features = env_var("CARGO_CFG_TARGET_FEATURE").unwrap_or_default();
 
-    println!("cargo:rerun-if-changed=build.rs");
-    for var in ["CXX", "CXXFLAGS", "AR", "MEMCRAFT_CXX_STDLIB", "MEMCRAFT_UNITY_TUS"] {
-        println!("cargo:rerun-if-env-changed={var}");
+    // Cargo watches every file under a folder it is given.
+    for path in ["build.rs", "build", "engine"] {
+        directive(cargo, &format!("rerun-if-changed={path}"));
     }
+    for var in ["MEMCRAFT_CXX_STDLIB", "MEMCRAFT_UNITY_TUS"] {
+        directive(cargo, &format!("rerun-if-env-changed={var}"));
+    }
+    let mut tool_var = |var: &str| {
+        toolchain::read_variable(var, &target, |name| {
+            directive(cargo, &format!("rerun-if-env-changed={name}"));
+            env_var(name)
+        })
+    };
+    let cxx = tool_var("CXX");
+    let cxxflags = tool_var("CXXFLAGS");
+    let ar = tool_var("AR");
+
+    let compiler = find_compiler(cxx, &target_env)?;
+    let family = toolchain::family(&compiler.name, &target_env);
 
     let mut sources = Vec::new();
-    let mut headers = Vec::new();
-    collect_engine_files(&engine, &mut sources, &mut headers)
-        .map_err(|e| format!("cannot list {}: {e}", engine.display()))?;
+    collect_sources(&engine, &mut sources).map_err(|e| format!("cannot list {}: {e}", engine.display()))?;
     sources.sort();
-    headers.sort();
-    for path in sources.iter().chain(&headers) {
-        println!("cargo:rerun-if-changed={}", path.display());
-    }
     if sources.is_empty() {
         return Err(format!("no C++ sources found under {}", engine.display()));
     }
@@ -67,27 +111,24 @@ fn run() -> Result<(), String> {
     };
     let units = translation_units(&sources, unity_tus, &out_dir)?;
 
-    let compiler = find_compiler()?;
-    let mut flags: Vec<OsString> = ["-std=c++17", OPT_LEVEL, "-g0", "-fPIC"].map(OsString::from).to_vec();
-    flags.push("-I".into());
-    flags.push(engine.clone().into());
-    flags.push("-I".into());
-    flags.push(engine.join("include").into());
-    if let Some(extra) = env_var("CXXFLAGS") {
-        flags.extend(extra.split_whitespace().map(OsString::from));
-    }
+    let includes = [engine.as_path(), &engine.join("include")];
+    let user_flags: Vec<String> = cxxflags.unwrap_or_default().split_whitespace().map(String::from).collect();
+    let build = Build { compiler: &compiler, family, target_features: &target_features, includes: &includes, user_flags: &user_flags };
+    let objects = compile_all(&build, &units, &out_dir, jobs, cargo)?;
 
-    let objects = compile_all(&compiler, &flags, &units, &out_dir, jobs)?;
-    archive(&objects, &out_dir.join("libmemcraft_engine.a"))?;
+    let archiver = ar.unwrap_or_else(|| toolchain::default_archiver(family, &compiler.name).to_string());
+    let library = out_dir.join(toolchain::library_file(family, "memcraft_engine"));
+    archive(&archiver, &objects, &library)?;
 
-    println!("cargo:rustc-link-search=native={}", out_dir.display());
-    println!("cargo:rustc-link-lib=static=memcraft_engine");
+    directive(cargo, &format!("rustc-link-search=native={}", out_dir.display()));
+    directive(cargo, "rustc-link-lib=static=memcraft_engine");
     let stdlib = match env_var("MEMCRAFT_CXX_STDLIB") {
         Some(name) => name,
-        None => default_cxx_stdlib().to_string(),
+        None if family.flags().links_cxx_stdlib => default_cxx_stdlib().to_string(),
+        None => String::new(),
     };
     if !stdlib.trim().is_empty() {
-        println!("cargo:rustc-link-lib={}", stdlib.trim());
+        directive(cargo, &format!("rustc-link-lib={}", stdlib.trim()));
     }
     Ok(())
 }
@@ -96,21 +137,17 @@ fn env_var(name: &str) -> Option<String> {
     env::var(name).ok()
 }
 
-/// Every `.cpp` of the engine except unit tests and fuzzers, and every header.
-fn collect_engine_files(dir: &Path, sources: &mut Vec<PathBuf>, headers: &mut Vec<PathBuf>) -> io::Result<()> {
+/// Every `.cpp` of the engine except unit tests and fuzzers.
+fn collect_sources(dir: &Path, sources: &mut Vec<PathBuf>) -> io::Result<()> {
     for entry in fs::read_dir(dir)? {
         let path = entry?.path();
         let name = path.file_name().and_then(|n| n.to_str()).unwrap_or("");
         if path.is_dir() {
             if name != "fuzz" {
-                collect_engine_files(&path, sources, headers)?;
+                collect_sources(&path, sources)?;
             }
-        } else if name.ends_with(".cpp") {
-            if !name.ends_with("_test.cpp") {
-                sources.push(path);
-            }
-        } else if name.ends_with(".h") || name.ends_with(".hpp") || name.ends_with(".def") || name.ends_with(".inc") {
-            headers.push(path);
+        } else if name.ends_with(".cpp") && !name.ends_with("_test.cpp") {
+            sources.push(path);
         }
     }
     Ok(())
@@ -153,24 +190,35 @@ fn write_if_changed(path: &Path, text: &str) -> Result<(), String> {
     fs::write(path, text).map_err(|e| format!("cannot write {}: {e}", path.display()))
 }
 
-/// The compiler as a program and its leading arguments (`CXX="ccache g++"` works).
+/// The compiler as a program and its leading arguments (`CXX="ccache g++"` works), and the
+/// name that tells its family (the compiler's, not the launcher's).
 struct Compiler {
     program: String,
     args: Vec<String>,
+    name: String,
 }
 
-fn find_compiler() -> Result<Compiler, String> {
-    if let Some(cxx) = env_var("CXX").filter(|c| !c.trim().is_empty()) {
+fn no_compiler(target_env: &str) -> String {
+    let tried = toolchain::default_compilers(target_env).join(", ");
+    let hint = if target_env == "msvc" { ", or run cargo from a Visual Studio developer prompt" } else { "" };
+    format!("memcraft-derive needs a C++17 compiler: none of {tried} is on PATH; set CXX to one{hint}")
+}
+
+fn find_compiler(cxx: Option<String>, target_env: &str) -> Result<Compiler, String> {
+    if let Some(cxx) = cxx {
         let mut words = cxx.split_whitespace().map(String::from);
         let program = words.next().unwrap_or_default();
-        return Ok(Compiler { program, args: words.collect() });
+        let args: Vec<String> = words.collect();
+        let name = std::iter::once(&program).chain(&args).find(|w| !toolchain::is_launcher(w)).unwrap_or(&program).clone();
+        return Ok(Compiler { program, args, name });
     }
-    for candidate in ["c++", "g++", "clang++"] {
+    for candidate in toolchain::default_compilers(target_env) {
         if on_path(candidate) {
-            return Ok(Compiler { program: candidate.to_string(), args: Vec::new() });
+            let program = candidate.to_string();
+            return Ok(Compiler { name: program.clone(), program, args: Vec::new() });
         }
     }
-    Err(NO_COMPILER.to_string())
+    Err(no_compiler(target_env))
 }
 
 fn on_path(program: &str) -> bool {
@@ -181,43 +229,44 @@ fn on_path(program: &str) -> bool {
     })
 }
 
+/// One compile's fixed inputs.
+struct Build<'a> {
+    compiler: &'a Compiler,
+    family: Family,
+    target_features: &'a str,
+    includes: &'a [&'a Path],
+    user_flags: &'a [String],
+}
+
 /// Starts the compiles before waiting for any: all of them when there are few (the unity
 /// units), otherwise as many at a time as cargo grants jobs.
-fn compile_all(
-    compiler: &Compiler,
-    flags: &[OsString],
-    units: &[PathBuf],
-    out_dir: &Path,
-    jobs: usize,
-) -> Result<Vec<PathBuf>, String> {
+fn compile_all(build: &Build, units: &[PathBuf], out_dir: &Path, jobs: usize, cargo: &mut String) -> Result<Vec<PathBuf>, String> {
     let jobs = jobs.max(units.len().min(MAX_UNITY_TUS));
+    let extension = build.family.flags().object_extension;
     let mut objects = Vec::with_capacity(units.len());
     let mut running: Vec<(PathBuf, Child)> = Vec::new();
     let mut failures = String::new();
     for (index, unit) in units.iter().enumerate() {
         let stem = unit.file_stem().and_then(|s| s.to_str()).unwrap_or("unit");
-        let object = out_dir.join(format!("{index:02}_{stem}.o"));
+        let object = out_dir.join(format!("{index:02}_{stem}.{extension}"));
         if running.len() >= jobs {
             let (unit, child) = running.remove(0);
-            collect(&unit, child.wait_with_output(), &mut failures);
+            collect(&unit, child.wait_with_output(), &mut failures, cargo);
         }
-        let child = Command::new(&compiler.program)
-            .args(&compiler.args)
-            .args(flags)
-            .arg("-c")
-            .arg(unit)
-            .arg("-o")
-            .arg(&object)
+        let args = toolchain::compile_args(build.family, OPT, build.target_features, build.includes, build.user_flags, unit, &object);
+        let child = Command::new(&build.compiler.program)
+            .args(&build.compiler.args)
+            .args(&args)
             .stdin(Stdio::null())
             .stdout(Stdio::piped())
             .stderr(Stdio::piped())
             .spawn()
-            .map_err(|e| spawn_error(&compiler.program, e))?;
+            .map_err(|e| spawn_error(&build.compiler.program, e))?;
         running.push((unit.clone(), child));
         objects.push(object);
     }
     for (unit, child) in running {
-        collect(&unit, child.wait_with_output(), &mut failures);
+        collect(&unit, child.wait_with_output(), &mut failures, cargo);
     }
     if failures.is_empty() {
         Ok(objects)
@@ -226,12 +275,15 @@ fn compile_all(
     }
 }
 
-fn collect(unit: &Path, result: io::Result<Output>, failures: &mut String) {
+fn collect(unit: &Path, result: io::Result<Output>, failures: &mut String, cargo: &mut String) {
     match result {
         Ok(output) if output.status.success() => {
+            // cl prints the name of each source it compiles: not a warning.
+            let stdout = String::from_utf8_lossy(&output.stdout);
             let stderr = String::from_utf8_lossy(&output.stderr);
-            for line in stderr.lines() {
-                println!("cargo:warning={line}");
+            let name = unit.file_name().and_then(|n| n.to_str()).unwrap_or("");
+            for line in stdout.lines().chain(stderr.lines()).filter(|l| !l.trim().is_empty() && l.trim() != name) {
+                directive(cargo, &format!("warning={line}"));
             }
         }
         Ok(output) => {
@@ -247,26 +299,27 @@ fn collect(unit: &Path, result: io::Result<Output>, failures: &mut String) {
 
 fn spawn_error(program: &str, error: io::Error) -> String {
     if error.kind() == io::ErrorKind::NotFound {
-        format!("{NO_COMPILER} (cannot run `{program}`)")
+        format!("memcraft-derive needs a C++17 compiler: cannot run `{program}` (set CXX to one that exists)")
     } else {
         format!("cannot run `{program}`: {error}")
     }
 }
 
-fn archive(objects: &[PathBuf], library: &Path) -> Result<(), String> {
-    let ar = env_var("AR").filter(|a| !a.trim().is_empty()).unwrap_or_else(|| "ar".to_string());
+fn archive(archiver: &str, objects: &[PathBuf], library: &Path) -> Result<(), String> {
     // A fresh archive: `ar` only adds and replaces members, and the set of objects may shrink.
     let _ = fs::remove_file(library);
-    let output = Command::new(&ar)
-        .arg("crs")
-        .arg(library)
-        .args(objects)
+    let objects: Vec<&Path> = objects.iter().map(PathBuf::as_path).collect();
+    let mut words = archiver.split_whitespace();
+    let program = words.next().unwrap_or(archiver);
+    let output = Command::new(program)
+        .args(words)
+        .args(toolchain::archive_args(program, library, &objects))
         .stdin(Stdio::null())
         .output()
-        .map_err(|e| format!("cannot run the archiver `{ar}` (set AR): {e}"))?;
+        .map_err(|e| format!("cannot run the archiver `{archiver}` (set AR): {e}"))?;
     if !output.status.success() {
         return Err(format!(
-            "`{ar}` failed to build {}:\n{}{}",
+            "`{archiver}` failed to build {}:\n{}{}",
             library.display(),
             String::from_utf8_lossy(&output.stdout),
             String::from_utf8_lossy(&output.stderr)

@@ -91,7 +91,6 @@ fn expand(derive: Derive, input: TokenStream) -> TokenStream {
         bytes: Vec::with_capacity(4096),
         spans: vec![Span::call_site()],
         trees: vec![None],
-        ident_chars: IdentChars::default(),
     };
     if let Err(message) = request.write_stream(input) {
         return compile_error(message);
@@ -123,7 +122,6 @@ struct Request {
     bytes: Vec<u8>,
     spans: Vec<Span>,
     trees: Vec<Option<TokenTree>>,
-    ident_chars: IdentChars,
 }
 
 impl Request {
@@ -143,11 +141,7 @@ impl Request {
                 TokenTree::Ident(ident) => {
                     self.bytes.push(b'I');
                     self.write_span(ident.span(), Some(TokenTree::Ident(ident.clone())))?;
-                    let text = ident.to_string();
-                    if !text.is_ascii() {
-                        self.ident_chars.record(&text);
-                    }
-                    self.write_text(&text)?;
+                    self.write_text(&ident.to_string())?;
                 }
                 TokenTree::Punct(punct) => {
                     let ch = punct.as_char();
@@ -246,7 +240,7 @@ fn read_answer(bytes: &[u8], request: &Request) -> Result<TokenStream, &'static 
         match tag {
             b'I' => {
                 let span = reader.span()?;
-                current.trees.push(make_ident(reader.text()?, span, &request.ident_chars)?.into());
+                current.trees.push(make_ident(reader.text()?, span)?.into());
             }
             b'P' => {
                 let span = reader.span()?;
@@ -365,26 +359,38 @@ impl<'a> Reader<'a> {
 const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
 
 /// `Ident::new` and `Ident::new_raw` panic on text that is not an identifier, so it is checked
-/// first. ASCII is checked here; the compiler would have to lex anything else (and lexing
-/// failures end the compilation), so a non-ASCII character is accepted only where the item's own
-/// identifiers showed it to be valid: at the start if one of them started with it, elsewhere if
-/// one of them held it.
-fn make_ident(text: &str, span: Span, seen: &IdentChars) -> Result<Ident, &'static str> {
+/// first. ASCII is checked here. The engine checks non-ASCII identifiers by Unicode's XID
+/// properties, which never lose a character (Unicode's stability policy), so every compiler
+/// newer than the engine's tables lexes them; here they go through the compiler's own lexer,
+/// once the text is known to hold nothing but identifier characters (lexing anything else
+/// could report errors of its own). The compiler normalises the text to NFC, so the identifier
+/// it yields may differ from the text in form, never in meaning.
+fn make_ident(text: &str, span: Span) -> Result<Ident, &'static str> {
     const BAD_IDENT: &str = "memcraft: the derive engine produced an invalid identifier";
     let (raw, name) = match text.strip_prefix("r#") {
         Some(name) => (true, name),
         None => (false, text),
     };
-    if !(is_ascii_ident(name) || seen.allows(name) || (!raw && name == "$crate")) {
+    if raw && matches!(name, "_" | "crate" | "self" | "super" | "Self") {
         return Err(BAD_IDENT);
     }
-    if raw {
-        if matches!(name, "_" | "crate" | "self" | "super" | "Self") {
-            return Err(BAD_IDENT);
-        }
-        return Ok(Ident::new_raw(name, span));
+    if is_ascii_ident(name) {
+        return Ok(if raw { Ident::new_raw(name, span) } else { Ident::new(name, span) });
     }
-    Ok(Ident::new(name, span))
+    if !raw && name == "$crate" {
+        return Ok(Ident::new(name, span));
+    }
+    if name.is_ascii() || !may_be_unicode_ident(name) {
+        return Err(BAD_IDENT);
+    }
+    let mut trees = TokenStream::from_str(text).map_err(|_| BAD_IDENT)?.into_iter();
+    match (trees.next(), trees.next()) {
+        (Some(TokenTree::Ident(mut ident)), None) => {
+            ident.set_span(span);
+            Ok(ident)
+        }
+        _ => Err(BAD_IDENT),
+    }
 }
 
 fn is_ascii_ident(text: &str) -> bool {
@@ -393,33 +399,13 @@ fn is_ascii_ident(text: &str) -> bool {
         && bytes.all(|b| b.is_ascii_alphanumeric() || b == b'_')
 }
 
-/// The non-ASCII characters of the input's identifiers: those that started one, and all.
-#[derive(Default)]
-struct IdentChars {
-    starts: Vec<char>,
-    all: Vec<char>,
-}
-
-impl IdentChars {
-    fn record(&mut self, ident: &str) {
-        let name = ident.strip_prefix("r#").unwrap_or(ident);
-        for (i, c) in name.char_indices().filter(|(_, c)| !c.is_ascii()) {
-            if i == 0 && !self.starts.contains(&c) {
-                self.starts.push(c);
-            }
-            if !self.all.contains(&c) {
-                self.all.push(c);
-            }
-        }
-    }
-
-    /// Whether `name` is made of characters known to be valid where they stand.
-    fn allows(&self, name: &str) -> bool {
-        let mut chars = name.chars();
-        let Some(first) = chars.next() else { return false };
-        let first_ok = if first.is_ascii() { first.is_ascii_alphabetic() || first == '_' } else { self.starts.contains(&first) };
-        first_ok && chars.all(|c| if c.is_ascii() { c.is_ascii_alphanumeric() || c == '_' } else { self.all.contains(&c) })
-    }
+/// What the compiler's lexer could only read as one identifier or an error: its ASCII
+/// characters are letters, digits and `_` (no digit first), so no whitespace, comment, quote or
+/// punctuation can turn it into other tokens, and its other characters are neither whitespace
+/// nor controls. Whether they are identifier characters was the engine's check.
+fn may_be_unicode_ident(text: &str) -> bool {
+    !text.starts_with(|c: char| c.is_ascii_digit())
+        && text.chars().all(|c| if c.is_ascii() { c.is_ascii_alphanumeric() || c == '_' } else { !c.is_whitespace() && !c.is_control() })
 }
 
 /// Whether `text` is one literal token that the compiler can lex. `Literal::from_str` rejects
@@ -553,15 +539,13 @@ mod tests {
             assert!(!is_ascii_ident(text), "{text:?}");
         }
 
-        let mut seen = IdentChars::default();
-        seen.record("état");
-        seen.record("r#naïve");
-        for text in ["état", "étatBits", "EVariantétat", "naïve", "_ï"] {
-            assert!(seen.allows(text), "{text}");
+        // Non-ASCII text reaches the compiler's lexer only when nothing in it could lex as
+        // anything but identifier characters.
+        for text in ["größe", "_ï", "日本", "e\u{301}"] {
+            assert!(may_be_unicode_ident(text), "{text}");
         }
-        // `ï` was only seen inside an identifier, so it may not start one; `ü` was never seen.
-        for text in ["ïa", "über", "étüt", "1é", ""] {
-            assert!(!seen.allows(text), "{text:?}");
+        for text in ["1é", "é b", "é-b", "é\"", "é/*", "é\u{85}", "é\u{2028}", "é\u{a0}"] {
+            assert!(!may_be_unicode_ident(text), "{text:?}");
         }
     }
     /// Text outside identifiers, punctuation, integer and plain string literals and delimited groups

@@ -1,9 +1,11 @@
 // memcraft-expand: runs our derives on every item of a .rs file and prints what they generate,
-// so the engine can be tried and debugged without the compiler.
-//
-//   memcraft-expand file.rs            every derive of ours named in a #[derive(...)]
-//   memcraft-expand file.rs Pod Zeroable   only these derives, on every struct/enum/union
+// so the engine can be tried and debugged without the compiler (usage in kUsage below).
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,21 @@
 using namespace memcraft;
 
 namespace {
+
+const char kUsage[] =
+    "usage: memcraft-expand [--rustfmt] FILE.rs [DERIVE...]\n"
+    "\n"
+    "Runs memcraft's derives on the structs, enums and unions of FILE.rs and prints what they\n"
+    "generate, one item a line, each derive's output under a `// derive(Name) at file:line:col`\n"
+    "comment. An error prints as `file:line:col: error: message`.\n"
+    "\n"
+    "  DERIVE...   run only these derives (Pod, Zeroable, ...), on every item; without them,\n"
+    "              each item gets the derives of ours its #[derive(...)] attributes name\n"
+    "  --rustfmt   format the output with rustfmt, when it is on PATH\n"
+    "  -h, --help  print this help\n"
+    "\n"
+    "Exit status: 0 when every derive generated code, 1 when one reported an error, 2 on bad\n"
+    "arguments or an unreadable file.\n";
 
 bool read_file(const char* path, std::string& out) {
   std::FILE* f = std::fopen(path, "rb");
@@ -116,19 +133,70 @@ void find_items(const TokenStream& s, std::vector<FoundItem>& out) {
   }
 }
 
-// One generated item a line: a newline after each top-level `;` and brace group.
-std::string format(const TokenStream& s) {
+// One generated item a line: a newline after each top-level `;`, and after a top-level brace
+// group unless a `;` follows it (`const _: () = { ... };` stays on one line).
+std::string format_lines(const TokenStream& s) {
   std::string out;
   TokenStream line;
-  for (const TokenTree& t : s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const TokenTree& t = s[i];
     line.push_back(t);
-    if (t.is_punct(';') || t.is_group(Delimiter::Brace)) {
+    bool ends_item = t.is_punct(';') ||
+                     (t.is_group(Delimiter::Brace) && !(i + 1 < s.size() && s[i + 1].is_punct(';')));
+    if (ends_item) {
       out += to_string(line) + "\n";
       line.clear();
     }
   }
   if (!line.empty()) out += to_string(line) + "\n";
   return out;
+}
+
+std::filesystem::path find_on_path(const std::string& program) {
+#ifdef _WIN32
+  const char separator = ';';
+  const std::string names[] = {program + ".exe", program};
+#else
+  const char separator = ':';
+  const std::string names[] = {program, program};
+#endif
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  std::error_code ignored;
+  while (std::getline(dirs, dir, separator))
+    for (const std::string& name : names)
+      if (!dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / name, ignored))
+        return std::filesystem::path(dir) / name;
+  return {};
+}
+
+// The text through rustfmt, or nothing when rustfmt fails (the caller falls back to lines).
+std::string through_rustfmt(const std::filesystem::path& rustfmt, const std::string& text) {
+  std::error_code ignored;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ignored);
+  // Unique among concurrent runs: the clock, and this call's number within the run.
+  static int counter = 0;
+  auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  std::string stem = "memcraft-expand-" + std::to_string(now) + "-" + std::to_string(++counter);
+  std::filesystem::path in = dir / (stem + ".rs"), out = dir / (stem + ".out");
+  std::ofstream(in, std::ios::binary) << text;
+  std::string command = "\"" + rustfmt.string() + "\" --edition 2021 --emit stdout \"" + in.string() +
+                        "\" > \"" + out.string() + "\" 2>&1";
+  int status = std::system(command.c_str());
+  std::string formatted;
+  if (status == 0 && read_file(out.string().c_str(), formatted)) {
+    // rustfmt's stdout mode names the file on a line of its own first.
+    std::size_t first = formatted.find('\n');
+    if (first != std::string::npos && formatted.compare(0, first, in.string() + ":") == 0)
+      formatted.erase(0, first + 1);
+    if (formatted.size() > 1 && formatted.compare(0, 1, "\n") == 0) formatted.erase(0, 1);
+  } else {
+    formatted.clear();
+  }
+  std::filesystem::remove(in, ignored);
+  std::filesystem::remove(out, ignored);
+  return formatted;
 }
 
 // A compile error as we render it: `::core::compile_error! { "message" }`.
@@ -145,13 +213,35 @@ bool as_compile_error(const TokenStream& s, std::string& message, SpanId& span) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: memcraft-expand FILE.rs [DERIVE...]\n");
+  bool use_rustfmt = false;
+  std::vector<std::string> args;
+  for (int a = 1; a < argc; ++a) {
+    std::string arg = argv[a];
+    if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--rustfmt") {
+      use_rustfmt = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      std::fprintf(stderr, "memcraft-expand: unknown option %s\n\n%s", arg.c_str(), kUsage);
+      return 2;
+    } else {
+      args.push_back(arg);
+    }
+  }
+  if (args.empty()) {
+    std::fputs(kUsage, stderr);
     return 2;
   }
-  Source src{argv[1], {}, {}, {}};
-  if (!read_file(argv[1], src.text)) {
-    std::fprintf(stderr, "memcraft-expand: cannot read %s\n", argv[1]);
+  std::filesystem::path rustfmt;
+  if (use_rustfmt) {
+    rustfmt = find_on_path("rustfmt");
+    if (rustfmt.empty()) std::fprintf(stderr, "memcraft-expand: rustfmt is not on PATH; printing one item a line\n");
+  }
+  Source src{args[0].c_str(), {}, {}, {}};
+  if (!read_file(src.path, src.text)) {
+    std::fprintf(stderr, "memcraft-expand: cannot read %s\n", src.path);
     return 2;
   }
   src.index_lines();
@@ -165,10 +255,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<const DeriveRecord*> only;
-  for (int a = 2; a < argc; ++a) {
-    const DeriveRecord* d = find_derive(argv[a]);
+  for (std::size_t a = 1; a < args.size(); ++a) {
+    const DeriveRecord* d = find_derive(args[a]);
     if (!d) {
-      std::fprintf(stderr, "memcraft-expand: unknown derive %s\n", argv[a]);
+      std::fprintf(stderr, "memcraft-expand: unknown derive %s\n", args[a].c_str());
       return 2;
     }
     only.push_back(d);
@@ -190,8 +280,13 @@ int main(int argc, char** argv) {
         ++errors;
         continue;
       }
+      std::string text = format_lines(out);
+      if (!rustfmt.empty()) {
+        std::string formatted = through_rustfmt(rustfmt, text);
+        if (!formatted.empty()) text = formatted;
+      }
       std::printf("// derive(%s) at %s\n%s\n", derive->name, src.where(call_site, call_site).c_str(),
-                  format(out).c_str());
+                  text.c_str());
     }
   }
   return errors ? 1 : 0;

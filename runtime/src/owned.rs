@@ -4,6 +4,7 @@ use alloc::alloc::{alloc_zeroed, handle_alloc_error, Layout};
 use alloc::boxed::Box;
 use alloc::vec::Vec;
 use core::mem::{align_of, size_of, ManuallyDrop};
+use core::ptr::NonNull;
 
 use crate::cast::output_len;
 use crate::error::{fail, CastError};
@@ -25,8 +26,24 @@ fn vec_without_bytes<T: Zeroable>(len: usize) -> Vec<T> {
     elements
 }
 
+/// The box of a zero-sized `T`, which owns no memory.
+///
+/// Never a `Box::new(value)`: an unoptimised build reserves stack for `value` in every caller's
+/// frame, even when this branch is not taken, and a caller may be instantiated with a `T` of
+/// megabytes.
+///
+/// # Safety
+///
+/// `T` is zero-sized, and its value without bytes is valid.
+unsafe fn box_without_bytes<T>() -> Box<T> {
+    debug_assert_eq!(size_of::<T>(), 0);
+    // SAFETY: a box of a zero-sized type holds a dangling, aligned, non-null pointer and is
+    // never deallocated; the value is valid by the caller's promise.
+    unsafe { Box::from_raw(NonNull::<T>::dangling().as_ptr()) }
+}
+
 /// A zeroed value on the heap, allocated as zeroed memory (it never lives on the stack, so a
-/// large `T` is fine).
+/// large `T` is fine, even in a debug build on a small thread stack).
 ///
 /// ```
 /// let table: Box<[u64; 1 << 16]> = memcraft::zeroed_box();
@@ -36,7 +53,7 @@ pub fn zeroed_box<T: Zeroable>() -> Box<T> {
     let layout = Layout::new::<T>();
     if layout.size() == 0 {
         // SAFETY: a value without bytes is the all-zero one, valid for a `Zeroable` type.
-        return Box::new(unsafe { core::mem::zeroed() });
+        return unsafe { box_without_bytes() };
     }
     // SAFETY: the layout has a non-zero size.
     let memory = unsafe { alloc_zeroed(layout) }.cast::<T>();
@@ -105,7 +122,9 @@ pub fn try_cast_box<A: NoUninit, B: AnyBitPattern>(
     }
     if size_of::<B>() == 0 {
         // Zero-sized boxes hold no allocation, so their alignments need not agree.
-        return Ok(Box::new(B::zeroed()));
+        drop(value);
+        // SAFETY: a value without bytes is the all-zero one, valid for an `AnyBitPattern` type.
+        return Ok(unsafe { box_without_bytes() });
     }
     if align_of::<A>() != align_of::<B>() {
         return Err((CastError::AlignmentMismatch, value));
@@ -174,12 +193,14 @@ pub fn cast_slice_box<A: NoUninit, B: AnyBitPattern>(elements: Box<[A]>) -> Box<
 /// Reinterprets a vector as one of another element type, keeping its allocation, or gives
 /// it back with the reason.
 ///
-/// The element types must have the same alignment
-/// ([`AlignmentMismatch`](CastError::AlignmentMismatch)), because the allocation is freed
-/// with the output type's alignment; so `Vec<u8>` to `Vec<u32>` always fails, whatever the
-/// address. The length rules of [`try_cast_slice`](crate::try_cast_slice) apply to the
-/// length, and the capacity in bytes must also be a whole number of output elements: when
-/// it is not, the vector is shrunk to its length first, and
+/// The length rules of [`try_cast_slice`](crate::try_cast_slice) apply to the length. A
+/// result without bytes (an empty vector, or zero-sized output elements) needs no memory: it
+/// is a new vector that has not allocated, whatever the alignments, and the input's
+/// allocation is freed. Any other result is the input's allocation, which is freed later with
+/// the output type's alignment, so the element types must have the same alignment
+/// ([`AlignmentMismatch`](CastError::AlignmentMismatch)): a non-empty `Vec<u8>` to `Vec<u32>`
+/// fails whatever the address. The capacity in bytes must also be a whole number of output
+/// elements: when it is not, the vector is shrunk to its length first, and
 /// [`TrailingBytes`](CastError::TrailingBytes) is returned if that does not help.
 ///
 /// ```

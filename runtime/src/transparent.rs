@@ -1,4 +1,4 @@
-use core::mem::{transmute_copy, ManuallyDrop};
+use core::mem::{align_of_val, size_of_val, transmute_copy, ManuallyDrop};
 use core::num::Wrapping;
 use core::slice;
 
@@ -37,8 +37,16 @@ use crate::layout::SameLayout;
 /// other fields are zero-sized with alignment 1. It also promises that every valid `Inner`
 /// is a valid `Self` and the other way round: the wrapper adds no invariant that wrapping an
 /// arbitrary `Inner` could break (a wrapper with interior mutability around a type without
-/// it, such as `Cell<T>` around `T`, does not qualify). The sized conversions check the size
-/// and alignment when they are instantiated.
+/// it, such as `Cell<T>` around `T`, does not qualify).
+///
+/// What is checked: the by-value and slice conversions, whose types are sized, check at
+/// compile time, when they are instantiated, that `Self` and `Inner` have the same size and
+/// alignment, so a wrong impl used through them fails to build. The reference conversions
+/// also accept unsized types, whose size a generic function cannot name at compile time: they
+/// check at compile time only that the two pointers are of the same kind (both thin or both
+/// wide), and in debug builds assert at run time that the two views have the same size and
+/// alignment; a release build relies on the promise above. `#[derive(TransparentWrapper)]`
+/// proves the whole layout at compile time, whichever conversion is used.
 pub unsafe trait TransparentWrapper<Inner: ?Sized> {
     /// Wraps a value.
     #[inline]
@@ -71,12 +79,15 @@ pub unsafe trait TransparentWrapper<Inner: ?Sized> {
     #[inline]
     fn wrap_ref(value: &Inner) -> &Self {
         // SAFETY: same layout and validity (the implementor's promise); the lifetime is kept.
-        unsafe { &*cast_const::<Inner, Self>(value) }
+        let wrapper = unsafe { &*cast_const::<Inner, Self>(value) };
+        debug_check_views(value, wrapper);
+        wrapper
     }
 
     /// Views a mutable reference to the wrapped type as one to the wrapper.
     #[inline]
     fn wrap_mut(value: &mut Inner) -> &mut Self {
+        debug_check_views::<Inner, Self>(value, Self::wrap_ref(value));
         // SAFETY: as in `wrap_ref`; the unique borrow is moved into the result.
         unsafe { &mut *cast_mut::<Inner, Self>(value) }
     }
@@ -85,12 +96,15 @@ pub unsafe trait TransparentWrapper<Inner: ?Sized> {
     #[inline]
     fn peel_ref(wrapper: &Self) -> &Inner {
         // SAFETY: as in `wrap_ref`, in the other direction.
-        unsafe { &*cast_const::<Self, Inner>(wrapper) }
+        let value = unsafe { &*cast_const::<Self, Inner>(wrapper) };
+        debug_check_views(wrapper, value);
+        value
     }
 
     /// Views a mutable reference to the wrapper as one to the wrapped type.
     #[inline]
     fn peel_mut(wrapper: &mut Self) -> &mut Inner {
+        debug_check_views::<Self, Inner>(wrapper, Self::peel_ref(wrapper));
         // SAFETY: as in `wrap_mut`, in the other direction.
         unsafe { &mut *cast_mut::<Self, Inner>(wrapper) }
     }
@@ -143,6 +157,17 @@ pub unsafe trait TransparentWrapper<Inner: ?Sized> {
         // SAFETY: as in `wrap_slice_mut`, in the other direction.
         unsafe { slice::from_raw_parts_mut(wrappers.as_mut_ptr().cast::<Inner>(), wrappers.len()) }
     }
+}
+
+/// The reference conversions' check, in debug builds: the two views of one value have the
+/// same size and alignment. Their types may be unsized, so the check needs the values (their
+/// metadata), and runs when the conversion does rather than at compile time.
+#[inline(always)]
+fn debug_check_views<A: ?Sized, B: ?Sized>(from: &A, to: &B) {
+    debug_assert!(
+        size_of_val(from) == size_of_val(to) && align_of_val(from) == align_of_val(to),
+        "a TransparentWrapper impl between types of different size or alignment"
+    );
 }
 
 /// Reinterprets a pointer, keeping its metadata (a slice length, for an unsized wrapper).

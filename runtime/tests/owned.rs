@@ -2,7 +2,7 @@
 #![cfg(feature = "alloc")]
 
 use memcraft::{
-    cast_vec, try_cast_box, try_cast_slice_box, try_cast_vec, zeroed_box, zeroed_slice_box,
+    cast_box, cast_slice_box, cast_vec, try_cast_box, try_cast_slice_box, try_cast_vec, zeroed_box, zeroed_slice_box,
     zeroed_vec, CastError,
 };
 
@@ -113,4 +113,41 @@ fn zero_sized_elements_cost_nothing_whatever_the_length() {
     assert_eq!(empties.len(), usize::MAX);
     let boxed: Box<[[u8; 0]]> = try_cast_slice_box(empties.into_boxed_slice()).unwrap();
     assert_eq!(boxed.len(), usize::MAX);
+}
+
+#[test]
+fn an_empty_vector_casts_and_gives_its_allocation_back() {
+    let empty: Vec<u8> = Vec::with_capacity(13);
+    let words = try_cast_vec::<u8, u32>(empty).unwrap();
+    assert_eq!((words.len(), words.capacity()), (0, 0));
+}
+
+/// Every owned form on a thread with 64 KiB of stack, with values of megabytes: a debug build
+/// that kept one of them on the stack, even in a branch not taken, overflows it and aborts.
+#[test]
+fn owned_forms_keep_large_values_off_the_stack() {
+    const MIB: usize = 1 << 20;
+    let work = || {
+        let table: Box<[u8; MIB]> = zeroed_box();
+        assert!(table.iter().all(|&b| b == 0));
+        let big: Box<[u8; 3 * MIB]> = zeroed_box();
+        let big: Box<[i8; 3 * MIB]> = cast_box(big);
+        let (error, big) = try_cast_box::<[i8; 3 * MIB], [u16; 3 * MIB / 2]>(big).unwrap_err();
+        assert_eq!(error, CastError::AlignmentMismatch);
+        let _: Box<[u8; 3 * MIB]> = cast_box(big);
+
+        let rows: Box<[[u8; MIB]]> = zeroed_slice_box(2);
+        let rows: Box<[[i8; MIB]]> = cast_slice_box(rows);
+        assert_eq!(rows.len(), 2);
+        let rows: Vec<[u8; MIB]> = cast_vec(rows.into_vec());
+        let halves: Vec<[u8; MIB / 2]> = cast_vec(rows);
+        assert_eq!(halves.len(), 4);
+        let _: Vec<[u8; MIB]> = zeroed_vec(2);
+
+        let nothing: Box<[u8; 0]> = cast_box(Box::new([0u16; 0]));
+        assert!(nothing.is_empty());
+        let unit: Box<()> = zeroed_box();
+        assert_eq!(*unit, ());
+    };
+    std::thread::Builder::new().stack_size(64 << 10).spawn(work).unwrap().join().unwrap();
 }

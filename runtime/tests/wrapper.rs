@@ -109,3 +109,27 @@ fn wrapping_is_a_transparent_wrapper() {
     assert_eq!(wrapped[0] + Wrapping(10), Wrapping(4));
     assert_eq!(Wrapping(3u16).peel(), 3);
 }
+
+/// A wrong impl: the wrapper is smaller than the type it claims to wrap. Viewing a `u16` as a
+/// `Narrow` stays within the `u16`'s memory, so the check can be shown without undefined
+/// behaviour; the other direction, and `wrap` (refused at compile time), are not called.
+#[repr(transparent)]
+struct Narrow(u8);
+
+// SAFETY: not true, on purpose: the reference conversions must notice in a debug build.
+unsafe impl TransparentWrapper<u16> for Narrow {}
+
+#[cfg(debug_assertions)]
+#[test]
+fn reference_forms_check_the_views_in_debug_builds() {
+    let outcome = |convert: fn(&mut u16)| std::panic::catch_unwind(move || convert(&mut 7)).map_err(|e| {
+        e.downcast_ref::<&str>().map(|s| s.to_string()).or_else(|| e.downcast_ref::<String>().cloned()).unwrap_or_default()
+    });
+    let wrong = "a TransparentWrapper impl between types of different size or alignment";
+    assert_eq!(outcome(|v| {
+        let _ = Narrow::wrap_ref(v);
+    }), Err(wrong.to_string()));
+    assert_eq!(outcome(|v| {
+        let _ = Narrow::wrap_mut(v);
+    }), Err(wrong.to_string()));
+}

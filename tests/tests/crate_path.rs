@@ -40,3 +40,33 @@ fn every_derive_uses_the_given_path() {
     assert_eq!(Bit::from_integer(1), Some(Bit::One));
     assert_eq!(mc::bytes_of(&Bit::Zero), [0]);
 }
+
+// Paths and bounds with identifiers that the item's own names never use: the engine reads them
+// by Unicode's rules and the bridge builds them, from strings alone.
+mod größe {
+    pub use memcraft as mc;
+
+    pub trait Cöpy: Copy {}
+    impl<T: Copy> Cöpy for T {}
+}
+
+#[derive(Clone, Copy, mc::Pod, mc::Zeroable)]
+#[memcraft(crate = "crate::größe::mc")]
+#[repr(C)]
+struct Plain {
+    a: u32,
+}
+
+#[derive(Clone, Copy, mc::Zeroable)]
+#[memcraft(crate = "crate::größe::mc")]
+#[zeroable(bound = "T: crate::größe::Cöpy")]
+struct Bounded<T> {
+    a: core::marker::PhantomData<T>,
+}
+
+#[test]
+fn unicode_identifiers_in_strings() {
+    assert_eq!(mc::bytes_of(&Plain { a: 7 }), [7, 0, 0, 0]);
+    let zero: Bounded<u8> = mc::Zeroable::zeroed();
+    let _ = zero.a;
+}

@@ -75,16 +75,16 @@ fn build_runtime(crate_dir: &Path) -> Result<Toolchain, String> {
     let harness_target = harness_target(workspace);
 
     let cargo = env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
-    let output = Command::new(&cargo)
+    let mut build = Command::new(&cargo);
+    build
         .current_dir(workspace)
         .args(["build", "-p", "memcraft", "--features", FEATURES, "--message-format=json", "--target-dir"])
         .arg(&harness_target)
-        .env_remove("CARGO_MAKEFLAGS")
-        .env_remove("MAKEFLAGS")
-        .env_remove("MFLAGS")
-        .stdin(Stdio::null())
-        .output()
-        .map_err(|e| format!("cannot run cargo: {e}"))?;
+        .stdin(Stdio::null());
+    for name in inherited_build_settings() {
+        build.env_remove(name);
+    }
+    let output = build.output().map_err(|e| format!("cannot run cargo: {e}"))?;
     if !output.status.success() {
         return Err(format!(
             "building memcraft for the ui cases failed:\n{}{}",
@@ -115,6 +115,35 @@ fn build_runtime(crate_dir: &Path) -> Result<Toolchain, String> {
     let memcraft_rlib = rlib.ok_or("cargo reported no rlib for memcraft")?;
     let deps_dir = deps_dir.ok_or("cargo reported no library for memcraft-derive")?;
     Ok(Toolchain { rustc: rustc(), memcraft: Some((memcraft_rlib, deps_dir)), out_dir: harness_target.join("ui-out") })
+}
+
+/// What the outer `cargo test` was given that the nested build must not see: its jobserver,
+/// and flags meant for the tests' target. Under `RUSTFLAGS=-Zsanitizer=address cargo test
+/// --target ...` the tests are built with a sanitizer and the proc macro without; a nested
+/// build without `--target` would apply the flags to the proc macro too and fail. The cases
+/// are compiled by a plain rustc, so the runtime they link is built plainly as well.
+fn inherited_build_settings() -> Vec<OsString> {
+    let fixed = [
+        "CARGO_MAKEFLAGS",
+        "MAKEFLAGS",
+        "MFLAGS",
+        "RUSTFLAGS",
+        "CARGO_ENCODED_RUSTFLAGS",
+        "RUSTDOCFLAGS",
+        "CARGO_ENCODED_RUSTDOCFLAGS",
+        "CARGO_BUILD_RUSTFLAGS",
+        "CARGO_BUILD_RUSTDOCFLAGS",
+        "CARGO_BUILD_TARGET",
+        "CARGO_BUILD_TARGET_DIR",
+        "CARGO_TARGET_DIR",
+    ];
+    let mut names: Vec<OsString> = fixed.iter().map(OsString::from).collect();
+    // The per-target form, `CARGO_TARGET_<TRIPLE>_RUSTFLAGS`.
+    names.extend(env::vars_os().map(|(name, _)| name).filter(|name| {
+        let name = name.to_string_lossy();
+        name.starts_with("CARGO_TARGET_") && name.ends_with("_RUSTFLAGS")
+    }));
+    names
 }
 
 fn rustc() -> OsString {

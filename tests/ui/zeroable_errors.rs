@@ -51,7 +51,8 @@ pub enum Stops {
     B = 1 + 1,
 }
 
-// Discriminants captured as `literal` or `expr` fragments arrive in invisible groups.
+// Discriminants captured as `literal` or `expr` fragments arrive in invisible groups, which
+// read as their contents: a literal there is one, any other expression is still refused.
 macro_rules! with_discriminants {
     ($(#[$m:meta])* enum $name:ident { $($variant:ident = $d:literal),* }) => {
         $(#[$m])* pub enum $name { $($variant = $d),* }
@@ -59,7 +60,19 @@ macro_rules! with_discriminants {
 }
 
 with_discriminants! {
-    #[derive(Zeroable)] //~ ERROR@14 Not an integer expression
+    #[derive(Zeroable)]
     #[repr(u8)]
     enum Captured { A = 0, B = 1 }
+}
+
+macro_rules! with_expressions {
+    ($(#[$m:meta])* enum $name:ident { $($variant:ident = $d:expr),* }) => {
+        $(#[$m])* pub enum $name { $($variant = $d),* }
+    };
+}
+
+with_expressions! {
+    #[derive(Zeroable)] //~ ERROR@14 Not an integer expression
+    #[repr(u8)]
+    enum CapturedSum { A = 1 + 1, B = 0 }
 }

@@ -1,6 +1,7 @@
 #include "front/crate_path.h"
 
 #include "syntax/arg_parser.h"
+#include "syntax/parser.h"
 #include "tokens/lexer.h"
 #include "tokens/literal.h"
 #include "tokens/quote.h"
@@ -24,11 +25,12 @@ Result<TokenStream> crate_path_from(const TokenStream& expr) {
   SpannedError bad_path = SpannedError::call_site("Failed to parse path: " + debug_quoted(lit->value));
   LexOptions options;
   options.span = span;
+  // The path rules are the parser's: every segment an identifier by Unicode's rules (the
+  // lexer's), no `_`, no keyword but `crate`, `self`, `super` and `Self`.
   auto tokens = lex(lit->value, options);
   if (!tokens || tokens->empty()) return bad_path;
-  ArgParser parser(*tokens, span);
-  auto path = parser.parse_path();
-  if (!path || !parser.at_end()) return bad_path;
+  auto path = parse_path(*tokens);
+  if (!path) return bad_path;
   return std::move(path).value();
 }
 

@@ -106,6 +106,8 @@ TEST(Driver, ExplicitBounds) {
        "'static: 'static {}"},
       {"#[zeroable(bound = \"\")] struct S<T> { a: PhantomData<T> }",
        "unsafe impl<T> ::memcraft::Probe for S<T> where PhantomData<T>: ::memcraft::Probe {}"},
+      {"#[zeroable(bound = \"T: Cöpy\")] struct S<T> { a: T }",
+       "unsafe impl<T> ::memcraft::Probe for S<T> where T: Cöpy, T: ::memcraft::Probe {}"},
   };
   for (const Case& c : cases) {
     Expansion e = testing::expand(probe_entry<ProbeBounds>, c.item);
@@ -133,6 +135,9 @@ TEST(CratePath, ReadsTheLastCrateEntry) {
       {"#[memcraft(crate = \"a\")] #[memcraft(crate = \"b\")]", "b::Probe"},
       {"#[memcraft(crate = \"a\", crate = r\"c\",)]", "c::Probe"},
       {"#[memcraft(skip)] #[memcraft()] #[memcraft(skip, crate = \"crate::m\")]", "crate::m::Probe"},
+      // Identifiers by Unicode's rules, whether or not the item's own names use the letters.
+      {"#[memcraft(crate = \"crate::größe::mc\")]", "crate::größe::mc::Probe"},
+      {"#[memcraft(crate = \"r#größe\")]", "r#größe::Probe"},
       {"#[other::memcraft(crate = 5)] #[field_like(crate = \"q\")]", "::memcraft::Probe"},
   };
   for (const Case& c : cases) {
@@ -166,6 +171,13 @@ TEST(CratePath, Errors) {
       {"#[memcraft(crate = \"a b\")]", "Failed to parse path: \"a b\"", "<call site>"},
       {"#[memcraft(crate = \"\")]", "Failed to parse path: \"\"", "<call site>"},
       {"#[memcraft(crate = \"q\\\"\")]", "Failed to parse path: \"q\\\"\"", "<call site>"},
+      // Not identifiers, or not path segments: never tokens that would not parse.
+      {"#[memcraft(crate = \"a→b\")]", "Failed to parse path: \"a→b\"", "<call site>"},
+      {"#[memcraft(crate = \"\\u{301}x\")]", "Failed to parse path: \"\xCC\x81x\"", "<call site>"},
+      {"#[memcraft(crate = \"r#crate\")]", "Failed to parse path: \"r#crate\"", "<call site>"},
+      {"#[memcraft(crate = \"_\")]", "Failed to parse path: \"_\"", "<call site>"},
+      {"#[memcraft(crate = \"a::_\")]", "Failed to parse path: \"a::_\"", "<call site>"},
+      {"#[memcraft(crate = \"fn\")]", "Failed to parse path: \"fn\"", "<call site>"},
       {"#[memcraft(crate = \"x\"sfx)]", "Unexpected suffix `sfx` on string literal", "<call site>"},
       {"#[memcraft(skip = 1)]", "expected `,`", "="},
       {"#[memcraft(other(x))]", "expected `,`", "("},
@@ -201,6 +213,10 @@ TEST(HelperAttributes, Errors) {
       {"#[zeroable(bound = \"T: Copy\", bound = \"U: Copy\")]", format, "bound", "\"U: Copy\""},
       {"#[zeroable(bound)]", format, "bound", "bound"},
       {"#[zeroable(bound = \"T Copy\")]", "", "\"T Copy\"", "\"T Copy\""},
+      {"#[zeroable(bound = \"T: Copy + ✓\")]", "invalid where predicate: unknown start of token",
+       "\"T: Copy + ✓\"", "\"T: Copy + ✓\""},
+      {"#[zeroable(bound = \"r#Self: Copy\")]", "invalid where predicate: `Self` cannot be a raw identifier",
+       "\"r#Self: Copy\"", "\"r#Self: Copy\""},
       {"#[zeroable(bound = \"T: Copy\"x)]", "", "\"T: Copy\"x", "\"T: Copy\"x"},
       {"#[zeroable(bound = \"T: Copy\")] #[zeroable]", format, "zeroable", "zeroable"},
   };

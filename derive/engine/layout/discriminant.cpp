@@ -3,45 +3,55 @@
 namespace memcraft {
 namespace {
 
-constexpr i128 kMax = static_cast<i128>(~static_cast<u128>(0) >> 1);
-constexpr i128 kMin = -kMax - 1;
-constexpr u128 kMinMagnitude = static_cast<u128>(kMax) + 1;
-
 const char kTooLarge[] = "number too large to fit in target type";
 const char kTooSmall[] = "number too small to fit in target type";
+const char kNotInteger[] = "Not an integer expression";
 
-// An integer or byte literal token.
-Result<i128> literal_value(const TokenTree& t) {
+// An integer or byte literal under `negations` unary minuses. Negation is exact: the literal
+// 2^127 under one minus is -2^127, as rustc reads `i128::MIN` written out.
+Result<i128> negated_literal(const TokenTree& t, std::size_t negations) {
+  bool odd = negations % 2 == 1;
   if (std::optional<IntegerLiteral> lit = parse_integer_literal(t.text)) {
     if (lit->negative) {
-      if (lit->overflow || lit->magnitude > kMinMagnitude) return SpannedError::at(t.span, kTooSmall);
-      // Negate in unsigned arithmetic so -2^127 has a magnitude too.
-      return static_cast<i128>(~lit->magnitude + 1);
+      // A token with its own sign (only another macro makes one): -2^127 cannot be negated.
+      if (lit->overflow || lit->magnitude > kI128MinMagnitude) return SpannedError::at(t.span, kTooSmall);
+      if (lit->magnitude == kI128MinMagnitude)
+        return negations == 0 ? Result<i128>(kI128Min) : SpannedError::at(t.span, kTooLarge);
+      odd = !odd;
+    } else if (lit->overflow || lit->magnitude > static_cast<u128>(kI128Max)) {
+      // 2^127 is -2^127 under exactly one minus; any further minus overflows.
+      if (!lit->overflow && lit->magnitude == kI128MinMagnitude && negations == 1) return kI128Min;
+      return SpannedError::at(t.span, kTooLarge);
     }
-    if (lit->overflow || lit->magnitude > static_cast<u128>(kMax)) return SpannedError::at(t.span, kTooLarge);
-    return static_cast<i128>(lit->magnitude);
+    i128 magnitude = static_cast<i128>(lit->magnitude);
+    return odd ? -magnitude : magnitude;
   }
-  if (std::optional<unsigned char> byte = parse_byte_literal(t.text)) return static_cast<i128>(*byte);
-  return SpannedError::call_site("Not an integer expression");
+  if (std::optional<unsigned char> byte = parse_byte_literal(t.text)) {
+    i128 value = static_cast<i128>(*byte);
+    return odd ? -value : value;
+  }
+  return SpannedError::call_site(kNotInteger);
 }
 
 }  // namespace
 
 Result<i128> parse_int_expr(const TokenStream& expr) {
-  // The accepted forms are a chain of unary minus over one literal, so the tokens are some
-  // `-` puncts and then exactly one literal. Anything else (groups, visible or invisible,
-  // included) is some other expression.
-  std::size_t minuses = 0;
-  while (minuses < expr.size() && expr[minuses].is_punct('-')) ++minuses;
-  if (expr.size() != minuses + 1 || !expr[minuses].is_literal())
-    return SpannedError::call_site("Not an integer expression");
-  const TokenTree& literal = expr[minuses];
-  MC_TRY(i128 value, literal_value(literal));
-  if (minuses == 0) return value;
-  // Only a literal carrying its own sign can be -2^127, whose negation has no i128 value: the
-  // innermost negation already overflows, so the literal is too large for what it becomes.
-  if (value == kMin) return SpannedError::at(literal.span, kTooLarge);
-  return minuses % 2 == 1 ? -value : value;
+  // The accepted forms are a chain of unary minus over one literal. A declarative macro's
+  // `$d:literal` or `$d:expr` arrives in an invisible group, which reads as its contents; any
+  // other group, or anything else beside the literal, is some other expression. Looping rather
+  // than recursing: invisible groups nest as deep as macros do.
+  const TokenStream* tokens = &expr;
+  std::size_t negations = 0;
+  while (true) {
+    std::size_t i = 0;
+    while (i < tokens->size() && (*tokens)[i].is_punct('-')) ++i;
+    if (tokens->size() != i + 1) return SpannedError::call_site(kNotInteger);
+    negations += i;
+    const TokenTree& operand = (*tokens)[i];
+    if (operand.is_literal()) return negated_literal(operand, negations);
+    if (!operand.is_group(Delimiter::None)) return SpannedError::call_site(kNotInteger);
+    tokens = &operand.stream;
+  }
 }
 
 std::optional<Result<VariantDiscriminant>> VariantDiscriminantIterator::next() {

@@ -68,6 +68,7 @@ TEST(Discriminant, TokensFromOtherMacros) {
   const std::string min = "-170141183460469231731687303715884105728";
   auto lit = [&](const std::string& text) { return TokenTree::literal(text, at); };
   auto minus = [] { return TokenTree::punct('-'); };
+  auto invisible = [](TokenStream inner) { return TokenTree::group(Delimiter::None, std::move(inner)); };
   struct Case { TokenStream expr; std::string want; };
   const Case cases[] = {
       {{lit("-5")}, "-5"},
@@ -78,9 +79,24 @@ TEST(Discriminant, TokensFromOtherMacros) {
       // -(-2^127) has no value: refused at the literal.
       {{minus(), lit(min)}, "number too large to fit in target type @ 7"},
       {{minus(), minus(), lit(min)}, "number too large to fit in target type @ 7"},
-      // A captured `$e:expr` arrives inside an invisible group, which is not looked through.
-      {{TokenTree::group(Delimiter::None, {lit("1")})}, "Not an integer expression @ 0"},
-      {{minus(), TokenTree::group(Delimiter::None, {lit("1")})}, "Not an integer expression @ 0"},
+      // `i128::MIN` written out: the literal 2^127 under exactly one minus.
+      {{minus(), lit(min.substr(1))}, min},
+      {{minus(), minus(), lit(min.substr(1))}, "number too large to fit in target type @ 7"},
+      {{lit(min.substr(1))}, "number too large to fit in target type @ 7"},
+      {{minus(), lit("340282366920938463463374607431768211456")}, "number too large to fit in target type @ 7"},
+      // A captured `$d:literal` or `$d:expr` arrives inside an invisible group, read as its
+      // contents; the minuses inside and outside add up.
+      {{invisible({lit("1")})}, "1"},
+      {{minus(), invisible({lit("1")})}, "-1"},
+      {{minus(), invisible({minus(), lit("1")})}, "1"},
+      {{invisible({invisible({minus(), lit("b'a'")})})}, "-97"},
+      {{minus(), invisible({lit(min.substr(1))})}, min},
+      {{minus(), invisible({minus(), lit(min.substr(1))})}, "number too large to fit in target type @ 7"},
+      // Other groups, and anything beside the operand, stay other expressions.
+      {{invisible({TokenTree::group(Delimiter::Parenthesis, {lit("1")})})}, "Not an integer expression @ 0"},
+      {{invisible({lit("1"), lit("2")})}, "Not an integer expression @ 0"},
+      {{invisible({minus()}), lit("1")}, "Not an integer expression @ 0"},
+      {{invisible({})}, "Not an integer expression @ 0"},
       {{}, "Not an integer expression @ 0"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 #include "layout/repr.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "syntax/arg_parser.h"
 #include "tokens/literal.h"
@@ -25,9 +27,32 @@ std::optional<Repr> combine_hint(Repr current, Repr hint) {
   return std::nullopt;
 }
 
+// `tokens` with every invisible group replaced by its contents. A declarative macro's `$r:meta`
+// or `$n:literal` arrives in one, and a repr hint reads the same either way. Without recursion:
+// invisible groups nest as deep as macros do.
+TokenStream without_invisible_groups(const TokenStream& tokens) {
+  TokenStream out;
+  std::vector<std::pair<const TokenStream*, std::size_t>> frames{{&tokens, 0}};
+  while (!frames.empty()) {
+    auto& [stream, index] = frames.back();
+    if (index == stream->size()) {
+      frames.pop_back();
+      continue;
+    }
+    const TokenTree& t = (*stream)[index++];
+    if (t.is_group(Delimiter::None)) {
+      frames.emplace_back(&t.stream, 0);  // `stream` and `index` are not used past here
+    } else {
+      out.push_back(t);
+    }
+  }
+  return out;
+}
+
 // `packed(N)` / `align(N)`: one integer literal and nothing after it.
 Result<std::uint32_t> parse_parenthesized_u32(const TokenTree& group) {
-  ArgParser inner(group);
+  TokenStream contents = without_invisible_groups(group.stream);
+  ArgParser inner(contents, group.close);
   MC_TRY(std::uint32_t value, inner.parse_u32());
   if (!inner.at_end()) return inner.error("unexpected token");
   return value;
@@ -36,7 +61,8 @@ Result<std::uint32_t> parse_parenthesized_u32(const TokenTree& group) {
 // The tokens between the parentheses of one `#[repr(...)]`.
 Result<Representation> parse_repr_args(const TokenTree& args) {
   Representation r;
-  ArgParser parser(args);
+  TokenStream hints = without_invisible_groups(args.stream);
+  ArgParser parser(hints, args.close);
   while (!parser.at_end()) {
     MC_TRY(TokenTree hint_token, parser.expect_ident(false));
     const std::string& word = hint_token.text;

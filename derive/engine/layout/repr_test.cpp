@@ -10,6 +10,7 @@ namespace {
 
 using testing::canon;
 using testing::ParsedItem;
+using testing::test_text;
 
 TEST(Repr, ReadsMergesAndPrintsCanonically) {
   struct Case { const char* attrs; const char* printed; };
@@ -122,6 +123,36 @@ TEST(Repr, Errors) {
     ASSERT_EQ(p.parse_error, "") << c.attrs;
     auto repr = get_repr(p.item.attrs);
     EXPECT_EQ(repr.ok() ? "<no error>" : p.describe(repr.error()), c.want) << c.attrs;
+  }
+}
+
+// A declarative macro's `$r:meta` (or `$n:literal`) arrives in an invisible group, which
+// reads as its contents; errors still point at the offending token.
+TEST(Repr, HintsInInvisibleGroups) {
+  auto invisible = [](TokenStream inner) { return TokenTree::group(Delimiter::None, std::move(inner)); };
+  auto ident = [](const char* name) { return TokenTree::ident(name, 5); };
+  auto parens = [](TokenStream inner) { return TokenTree::group(Delimiter::Parenthesis, std::move(inner), 6, 6, 9); };
+  struct Case { TokenStream args; std::string want; };
+  const Case cases[] = {
+      {{invisible({ident("packed")})}, "#[repr(packed(1))]"},
+      {{ident("C"), TokenTree::punct(','), invisible({ident("packed")})}, "#[repr(C, packed(1))]"},
+      {{invisible({ident("align"), parens({TokenTree::literal("8")})})}, "#[repr(align(8))]"},
+      {{ident("align"), parens({invisible({TokenTree::literal("4")})})}, "#[repr(align(4))]"},
+      {{invisible({invisible({ident("u8")})}), TokenTree::punct(','), ident("C")}, "#[repr(C, u8)]"},
+      {{invisible({})}, "#[repr()]"},
+      {{invisible({ident("simd")})}, "unexpected end of input, unrecognized representation hint @ 9"},
+      {{invisible({ident("C")}), invisible({ident("C")})}, "unexpected end of input, duplicate representation hint @ 9"},
+      {{invisible({TokenTree::literal("1", 5)})}, "expected identifier @ 5"},
+  };
+  for (const Case& c : cases) {
+    Attribute attr;
+    attr.path = {TokenTree::ident("repr")};
+    attr.form = AttrForm::List;
+    attr.args = parens(c.args);
+    auto repr = get_repr({attr});
+    std::string got = repr ? test_text(repr->print())
+                           : repr.error().message + " @ " + std::to_string(repr.error().start);
+    EXPECT_EQ(got, repr ? canon(c.want) : c.want) << test_text(c.args);
   }
 }
 

@@ -21,6 +21,8 @@ class DepthGuard {
 bool accepts_segment(const TokenTree* t, PathStyle style) {
   if (!t || !t->is_ident()) return false;
   if (style == PathStyle::Attribute) return true;
+  // `_` is an identifier token but names nothing (`crate = "_"` must not become `_::Trait`).
+  if (style == PathStyle::Module && is_word(t, "_")) return false;
   return !is_reserved_word(t->text) || is_word(t, "self") || is_word(t, "Self") ||
          is_word(t, "super") || is_word(t, "crate");
 }

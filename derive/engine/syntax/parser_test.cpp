@@ -335,10 +335,14 @@ TEST(ParserInvisible, DiscriminantsAndWholeItems) {
 
 TEST(ParserHelpers, PathsTypesAndPredicates) {
   for (const char* p : {"::a::b", "a::b", "crate::x", "self::x", "super::x", "self",
-                        "my_lib::memcraft", "r#crate::x", "$(a::b)"}) {
+                        "my_lib::memcraft", "r#fn::x", "crate::größe::mc", "$(a::b)"}) {
     auto path = parse_path(tokens(p));
     EXPECT_TRUE(path.ok()) << p << ": " << path.error().message;
   }
+  // `_` names nothing, and keywords other than the four path words are no segments.
+  // (`r#crate` does not even lex.)
+  for (const char* p : {"_", "a::_", "_::a", "fn::x", "a::", "a b", "a::<T>"})
+    EXPECT_FALSE(parse_path(tokens(p)).ok()) << p;
   auto ty = parse_type(tokens("Vec<u8>"));
   ASSERT_TRUE(ty.ok());
   EXPECT_EQ(text(*ty), canon("Vec<u8>"));

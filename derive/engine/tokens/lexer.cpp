@@ -146,9 +146,7 @@ class Lexer {
   }
 
   void skip_suffix() {
-    if (pos_ < src_.size() && is_ident_start(src_[pos_])) {
-      while (pos_ < src_.size() && is_ident_continue(src_[pos_])) ++pos_;
-    }
+    if (std::size_t len = ident_start_at(src_, pos_)) pos_ = ident_continue_end(src_, pos_ + len);
   }
 
   // Skips a quoted body starting after the opening quote; handles backslash escapes.
@@ -197,13 +195,12 @@ class Lexer {
   bool lex_number(TokenStream& out) {
     std::size_t start = pos_;
     if (peek() == '0' && (peek(1) == 'x' || peek(1) == 'o' || peek(1) == 'b')) {
-      pos_ += 2;
-      while (pos_ < src_.size() && (is_ident_continue(src_[pos_]))) ++pos_;
+      pos_ = ident_continue_end(src_, pos_ + 2);
       return literal_from(start, out);
     }
     while (pos_ < src_.size() && (is_digit(src_[pos_]) || src_[pos_] == '_')) ++pos_;
     // A fraction, unless `..` (range) or a method/field access `1.foo`.
-    if (peek() == '.' && peek(1) != '.' && !is_ident_start(peek(1))) {
+    if (peek() == '.' && peek(1) != '.' && ident_start_at(src_, pos_ + 1) == 0) {
       ++pos_;
       while (pos_ < src_.size() && (is_digit(src_[pos_]) || src_[pos_] == '_')) ++pos_;
     }
@@ -242,14 +239,20 @@ class Lexer {
       return literal_from(start, out);
     }
     if (c == '\'') return lex_quote(out);
-    if (c == 'r' && peek(1) == '#' && is_ident_start(peek(2))) {
-      pos_ += 2;
-      while (pos_ < src_.size() && is_ident_continue(src_[pos_])) ++pos_;
+    if (c == 'r' && peek(1) == '#' && ident_start_at(src_, pos_ + 2)) {
+      std::size_t end = ident_continue_end(src_, pos_ + 2 + ident_start_at(src_, pos_ + 2));
+      std::string_view word = src_.substr(pos_ + 2, end - pos_ - 2);
+      if (!can_be_raw(word)) {
+        fail_here("");
+        error_.message = "`" + std::string(word) + "` cannot be a raw identifier";
+        return false;
+      }
+      pos_ = end;
       out.push_back(TokenTree::ident(std::string(src_.substr(start, pos_ - start)), next_span(start)));
       return true;
     }
-    if (is_ident_start(c)) {
-      while (pos_ < src_.size() && is_ident_continue(src_[pos_])) ++pos_;
+    if (std::size_t len = ident_start_at(src_, pos_)) {
+      pos_ = ident_continue_end(src_, pos_ + len);
       out.push_back(TokenTree::ident(std::string(src_.substr(start, pos_ - start)), next_span(start)));
       return true;
     }
@@ -270,7 +273,7 @@ class Lexer {
   bool lex_quote(TokenStream& out) {
     std::size_t start = pos_;
     char n = peek(1);
-    bool lifetime_start = is_ident_start(n) || (n == 'r' && peek(2) == '#');
+    bool lifetime_start = ident_start_at(src_, pos_ + 1) != 0 || (n == 'r' && peek(2) == '#');
     if (lifetime_start) {
       // `'a'` is a char; `'a` and `'abc` are lifetimes. Find the end of the identifier.
       std::size_t i = pos_ + 1;
@@ -279,7 +282,7 @@ class Lexer {
       ++i;
       while (i < src_.size() && (static_cast<unsigned char>(src_[i]) & 0xC0) == 0x80) ++i;
       std::size_t ident_end = i;
-      while (ident_end < src_.size() && is_ident_continue(src_[ident_end])) ++ident_end;
+      ident_end = ident_continue_end(src_, ident_end);
       bool is_char = i < src_.size() && src_[i] == '\'';
       if (!is_char) {
         out.push_back(TokenTree::punct('\'', Spacing::Joint, next_span(start)));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tokens/chars.h"
 #include "tokens/literal.h"
 #include "tokens/print.h"
 
@@ -49,6 +50,72 @@ TEST(Lexer, TokenKinds) {
   for (const Case& c : cases) EXPECT_EQ(kinds(c.src), c.want) << c.src;
 }
 
+// Identifiers are XID_Start (or `_`) then XID_Continue, by code point.
+TEST(Lexer, UnicodeIdentifiers) {
+  struct Case { const char* src; const char* want; };
+  const Case cases[] = {
+      {"größe Cöpy r#größe ǅungla µ ª", "I:größe I:Cöpy I:r#größe I:ǅungla I:µ I:ª"},
+      {"日本語 Ελλάδα", "I:日本語 I:Ελλάδα"},
+      {"e\xCC\x81 _\xE2\x80\xBF", "I:e\xCC\x81 I:_\xE2\x80\xBF"},  // combining acute, tie (XID_Continue)
+      {"'größe 'é' 1é", "P:'j I:größe L:'é' L:1é"},
+      // Not identifier characters at all, or not at the start.
+      {"a→b", "error: unknown start of token"},
+      {"\xCC\x81x", "error: unknown start of token"},
+      {"T: Copy + ✓", "error: unknown start of token"},
+      {"\xE2\x80\xBFx", "error: unknown start of token"},
+      {"\xF0\x9F\x98\x80", "error: unknown start of token"},  // an emoji
+      {"a\xC3", "error: unknown start of token"},  // truncated UTF-8
+      {"\xC0\xA0", "error: unknown start of token"},  // overlong
+      // Words that cannot be raw.
+      {"r#crate", "error: `crate` cannot be a raw identifier"},
+      {"r#Self", "error: `Self` cannot be a raw identifier"},
+      {"r#self", "error: `self` cannot be a raw identifier"},
+      {"r#super", "error: `super` cannot be a raw identifier"},
+      {"r#_", "error: `_` cannot be a raw identifier"},
+      {"r#_a r#crates", "I:r#_a I:r#crates"},
+  };
+  for (const Case& c : cases) {
+    std::string src;
+    for (const char* p = c.src; *p; ++p) {
+      // `\xNN` in the table is a raw byte, so malformed UTF-8 can be written.
+      if (p[0] == '\\' && p[1] == 'x' && p[2] && p[3]) {
+        src += static_cast<char>(std::stoi(std::string(p + 2, 2), nullptr, 16));
+        p += 3;
+      } else {
+        src += *p;
+      }
+    }
+    std::string want;
+    for (const char* p = c.want; *p; ++p) {
+      if (p[0] == '\\' && p[1] == 'x' && p[2] && p[3]) {
+        want += static_cast<char>(std::stoi(std::string(p + 2, 2), nullptr, 16));
+        p += 3;
+      } else {
+        want += *p;
+      }
+    }
+    EXPECT_EQ(kinds(src), want) << c.src;
+  }
+}
+
+TEST(Chars, IdentifierProperties) {
+  EXPECT_TRUE(is_xid_start(0xE9));     // é
+  EXPECT_TRUE(is_xid_start(0x2118));   // ℘, Other_ID_Start
+  EXPECT_FALSE(is_xid_start(0x301));   // combining acute: continue only
+  EXPECT_TRUE(is_xid_continue(0x301));
+  EXPECT_FALSE(is_xid_start(0xB7));    // middle dot: continue only
+  EXPECT_TRUE(is_xid_continue(0xB7));
+  EXPECT_FALSE(is_xid_continue(0x2192));  // →
+  EXPECT_FALSE(is_xid_start('_'));
+  EXPECT_TRUE(is_xid_continue('_'));
+  EXPECT_TRUE(is_xid_start(0x20000));  // the first CJK extension B ideograph
+  EXPECT_FALSE(is_xid_continue(0x10FFFF));
+  for (const char* ok : {"a", "_", "größe", "r#größe", "r#fn", "Self", "crate", "x\u0301"})
+    EXPECT_TRUE(is_identifier(ok)) << ok;
+  for (const char* bad : {"", "1a", "a b", "a→b", "r#", "r#crate", "r#Self", "r#_", "\xcc\x81x", "a-b"})
+    EXPECT_FALSE(is_identifier(bad)) << bad;
+}
+
 TEST(Lexer, DocCommentsBecomeAttributes) {
   EXPECT_EQ(lexed("/// outer\nstruct S;"), "# [doc = \" outer\"] struct S ;");
   EXPECT_EQ(lexed("//! inner\n"), "#! [doc = \" inner\"]");
@@ -79,8 +146,9 @@ TEST(Lexer, Errors) {
   const char* bad[] = {"(", ")", "(]", "\"open", "r#\"open\"", "/* open", "'x", "b'x", "€€ ¬", "`"};
   for (const char* src : bad) {
     auto r = lex(src);
-    // `'x` is a lifetime and `€€ ¬` non-ASCII identifiers, which lex; the rest must fail.
-    bool lexes = std::string(src) == "'x" || std::string(src) == "€€ ¬";
+    // `'x` is a lifetime, which lexes; the rest must fail (`€` and `¬` are no identifier
+    // characters).
+    bool lexes = std::string(src) == "'x";
     EXPECT_EQ(r.ok(), lexes) << src;
   }
 }

@@ -5,14 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "base/int128.h"
 #include "tokens/token.h"
 
 namespace memcraft {
-
-using i128 = __int128;
-using u128 = unsigned __int128;
-constexpr i128 kI128Max = static_cast<i128>(~static_cast<u128>(0) >> 1);
-constexpr i128 kI128Min = -kI128Max - 1;
 
 enum class LiteralKind : std::uint8_t {
   Integer, Float, Char, Byte, Str, ByteStr, CStr, RawStr, RawByteStr, RawCStr, Bool, Invalid

@@ -1,6 +1,9 @@
 #include "tokens/wire.h"
 
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/punct.h"
 #include "tokens/lexer.h"
@@ -9,7 +12,10 @@
 namespace memcraft {
 namespace {
 
-constexpr int kMaxWireDepth = 256;
+// Past the parser's own limit, nesting is refused there, at the offending group. This bound only
+// keeps what the item's trees cost to copy and free (which recurses per level) small, whatever
+// the bytes say.
+constexpr std::size_t kMaxWireDepth = 4096;
 
 class WireReader {
  public:
@@ -64,10 +70,11 @@ class WireReader {
     return true;
   }
 
-  // Reads entries until an end mark (inside a group) or the end of the buffer (top level).
-  // Without recursion: the depth limit is the format's, not the native stack's.
-  bool read_stream(TokenStream& top) {
-    std::vector<TokenStream*> open{&top};
+  // Reads the whole buffer. Groups are read with a stack of the streams being filled rather
+  // than by recursion, so nesting costs no native stack. Fails with no message on malformed
+  // bytes, and sets `too_deep` to the span of a group nested past the bound.
+  bool read_stream(TokenStream& top, std::optional<SpanId>& too_deep) {
+    std::vector<TokenStream*> open{&top};  // a parent is not appended to while its child is open
     while (true) {
       TokenStream& out = *open.back();
       unsigned char tag = 0;
@@ -98,7 +105,10 @@ class WireReader {
           if (!read_u8(delim) || delim > 3) return false;
           t.delimiter = static_cast<Delimiter>(delim);
           if (!read_span(t.span) || !read_u32(t.open) || !read_u32(t.close)) return false;
-          if (open.size() > kMaxWireDepth) return false;
+          if (open.size() > kMaxWireDepth) {
+            too_deep = t.first_span();
+            return false;
+          }
           out.push_back(std::move(t));
           open.push_back(&out.back().stream);
           continue;
@@ -153,10 +163,15 @@ class WireReader {
   std::vector<std::pair<std::uint32_t, TokenStream>> fragments_;  // answers: spelled out so far
 };
 
-void forget_input(TokenStream& s) {
-  for (TokenTree& t : s) {
-    t.from_input = false;
-    if (t.is_group()) forget_input(t.stream);
+void forget_input(TokenStream& top) {
+  std::vector<TokenStream*> todo{&top};  // as deep as the request: no recursion
+  while (!todo.empty()) {
+    TokenStream& s = *todo.back();
+    todo.pop_back();
+    for (TokenTree& t : s) {
+      t.from_input = false;
+      if (t.is_group()) todo.push_back(&t.stream);
+    }
   }
 }
 
@@ -326,7 +341,12 @@ void Encoder::tree(const TokenTree& t) {
 Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len) {
   TokenStream out;
   WireReader reader(data, len, nullptr, false);
-  if (!reader.read_stream(out)) {
+  std::optional<SpanId> too_deep;
+  if (!reader.read_stream(out, too_deep)) {
+    if (too_deep) {
+      return SpannedError::at(*too_deep, "nesting too deep (more than " +
+                                             std::to_string(kMaxWireDepth) + " levels)");
+    }
     return SpannedError::call_site("memcraft: malformed token stream from the compiler bridge");
   }
   if (!reader.spans_rise()) forget_input(out);
@@ -339,7 +359,8 @@ Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
   if (request) index_inputs(*request, inputs);
   TokenStream out;
   WireReader reader(data, len, request ? &inputs : nullptr, true);
-  if (!reader.read_stream(out)) return SpannedError::call_site("memcraft: malformed answer");
+  std::optional<SpanId> too_deep;
+  if (!reader.read_stream(out, too_deep)) return SpannedError::call_site("memcraft: malformed answer");
   return out;
 }
 
