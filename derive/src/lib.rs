@@ -274,8 +274,9 @@ fn read_answer(bytes: &[u8], request: &Request) -> Result<TokenStream, &'static 
                 current.trees.push(tree.clone());
             }
             b'T' => {
-                // The engine sends as fragments only template text it checked when it compiled
-                // the template, and this crate's tests check every fragment it can send.
+                // The engine sends as text only its templates' constant fragments, checked when
+                // it compiled them (and by this crate's tests), joined by puncts and plain ASCII
+                // identifiers of its own: nothing here can stop the compiler's lexer.
                 const BAD_TEXT: &str = "memcraft: the derive engine produced tokens that do not parse";
                 let id = reader.u32()?;
                 let stream = TokenStream::from_str(reader.text()?).map_err(|_| BAD_TEXT)?;

@@ -150,6 +150,20 @@ TEST(Wire, CallSiteRunsTravelAsText) {
   EXPECT_EQ(spans, "Foo ' a ");
 }
 
+TEST(Wire, TheEnginesOwnPunctsAndIdentifiersJoinFragmentText) {
+  TokenStream value{TokenTree::punct('+'), TokenTree::ident("z"), TokenTree::punct('/'),
+                    TokenTree::literal("1")};
+  TokenStream out = quote("a b #x c d; a b #x c d;", {{"x", value}});
+  std::string bytes = encode_wire(out);
+  // `/` could open a comment and a literal is checked by the bridge: they travel on their own.
+  EXPECT_EQ(bytes.find("a b + z"), 9u) << bytes;
+  EXPECT_NE(bytes.find("P\0\0\0\0/"), std::string::npos);
+  EXPECT_NE(bytes.find("L\0\0\0\0\1\0\0\0" "1"), std::string::npos);
+  auto back = decode_answer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr);
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(to_string(*back), "a b + z / 1 c d ; a b + z / 1 c d ;");
+}
+
 TEST(Wire, MalformedInputIsAnError) {
   std::string bytes = encode_wire(tokens("(a b)"));
   // Every truncation of a valid stream inside an entry is refused, never read past its end.

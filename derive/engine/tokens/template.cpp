@@ -12,18 +12,6 @@
 namespace memcraft {
 namespace {
 
-bool is_plain_ascii_ident(const std::string& text) {
-  std::size_t i = text.compare(0, 2, "r#") == 0 ? 2 : 0;
-  if (i >= text.size()) return false;
-  char c = text[i];
-  if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return false;
-  for (; i < text.size(); ++i) {
-    c = text[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
-      return false;
-  }
-  return true;
-}
 
 // Whether a template token can travel as text that the compiler's lexer reads back as the same
 // token, and that can never stop it: plain identifiers, puncts, integer and plain string
@@ -137,6 +125,19 @@ std::unique_ptr<Template> compile_template(std::string_view source) {
 }
 
 }  // namespace
+
+bool is_plain_ascii_ident(const std::string& text) {
+  std::size_t i = text.compare(0, 2, "r#") == 0 ? 2 : 0;
+  if (i >= text.size()) return false;
+  char c = text[i];
+  if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return false;
+  for (; i < text.size(); ++i) {
+    c = text[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+      return false;
+  }
+  return true;
+}
 
 void template_bug(std::string_view source, const char* what) {
 #ifdef MEMCRAFT_CHECK_TEMPLATES

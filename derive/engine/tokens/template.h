@@ -35,6 +35,9 @@ const Template& compiled_template(std::string_view source);
 // content.
 const Template& compiled_text(const std::string& text);
 
+// An identifier of ASCII letters, digits and `_` (not starting with a digit), `r#` allowed.
+bool is_plain_ascii_ident(const std::string& text);
+
 // A bug in one of our templates. Checked builds (CMake: the tests, the sanitizers, the fuzzer)
 // stop loudly; the build.rs build compiles the check out, so a user's compile never aborts and
 // the quoter carries on as best it can.

@@ -7,6 +7,7 @@
 
 #include "base/punct.h"
 #include "tokens/lexer.h"
+#include "tokens/print.h"
 #include "tokens/template.h"
 
 namespace memcraft {
@@ -195,11 +196,20 @@ void put_text(std::string& out, const std::string& s) {
   out += s;
 }
 
-bool is_call_site_fragment(const TokenTree& t) { return t.is_fragment() && t.span == kCallSite; }
+// A token the answer may carry inside a text: a call-site fragment, or a call-site punct or
+// plain ASCII identifier the engine made. Not `/`, which could open a comment with its
+// neighbour; no literal, whose text the bridge checks.
+bool is_textable(const TokenTree& t) {
+  if (t.span != kCallSite || t.from_input) return false;
+  if (t.is_fragment()) return true;
+  if (t.is_punct()) return is_punct_char(t.ch) && t.ch != '/';
+  return t.is_ident() && is_plain_ascii_ident(t.text);
+}
 
-// Writes an answer. Adjacent fragments travel as one text; a text that appears more than once
-// is numbered (1, 2, ... in order of first appearance) and sent once, then repeated by number;
-// a text appearing once goes without a number, so the bridge keeps only those it will clone.
+// Writes an answer. Adjacent fragments, with the engine's own puncts and identifiers between
+// them, travel as one text. A text of fragments alone that appears more than once is numbered
+// (1, 2, ... in order of first appearance) and sent once, then repeated by number; any other
+// text goes without a number, so the bridge keeps only those it will clone.
 class Encoder {
  public:
   explicit Encoder(std::string& out) : out_(out) {}
@@ -216,11 +226,22 @@ class Encoder {
     std::uint32_t count;
     std::uint32_t number;  // 0 until sent, when it appears more than once
   };
+  // The tokens from `i` that travel as one text; `pure` when they are all fragments.
+  struct Segment {
+    std::size_t length;
+    bool pure;
+  };
 
-  static std::size_t run_length(const TokenStream& s, std::size_t i) {
-    std::size_t n = 0;
-    while (i + n < s.size() && is_call_site_fragment(s[i + n])) ++n;
-    return n;
+  static Segment segment(const TokenStream& s, std::size_t i) {
+    std::size_t end = i;
+    while (end < s.size() && is_textable(s[end])) ++end;
+    // It must not end in a joint punct (a `'` or the first `:` of `::` would lose its partner).
+    while (end > i && s[end - 1].is_punct() &&
+           (s[end - 1].spacing == Spacing::Joint || s[end - 1].ch == '\''))
+      --end;
+    bool pure = true;
+    for (std::size_t k = i; k < end; ++k) pure = pure && s[k].is_fragment();
+    return Segment{end - i, pure};
   }
   Run* find(const TokenTree* first, std::size_t length) {
     for (Run& r : runs_) {
@@ -233,36 +254,52 @@ class Encoder {
   }
   void count(const TokenStream& s) {
     for (std::size_t i = 0; i < s.size();) {
-      if (s[i].is_group()) count(s[i].stream);
-      std::size_t n = run_length(s, i);
-      if (n == 0) {
+      Segment g = segment(s, i);
+      if (g.length == 0) {
+        if (s[i].is_group()) count(s[i].stream);
         ++i;
         continue;
       }
-      if (Run* r = find(&s[i], n)) {
-        ++r->count;
-      } else {
-        runs_.push_back(Run{&s[i], n, 1, 0});
+      if (g.pure) {
+        if (Run* r = find(&s[i], g.length)) {
+          ++r->count;
+        } else {
+          runs_.push_back(Run{&s[i], g.length, 1, 0});
+        }
       }
-      i += n;
+      i += g.length;
     }
   }
   void stream(const TokenStream& s) {
     for (std::size_t i = 0; i < s.size();) {
-      std::size_t n = run_length(s, i);
-      if (n == 0) {
+      Segment g = segment(s, i);
+      if (g.length == 0) {
         tree(s[i]);
         ++i;
         continue;
       }
-      // One token alone between others is cheaper built than lexed.
-      if (n == 1 && s[i].fragment->tokens.size() == 1) {
+      if (g.pure && g.length == 1 && s[i].fragment->tokens.size() == 1) {
+        // One token alone between others is cheaper built than lexed.
         tree(s[i].fragment->tokens[0]);
+      } else if (g.pure) {
+        run(*find(&s[i], g.length));
+      } else if (g.length == 1) {
+        tree(s[i]);
       } else {
-        run(*find(&s[i], n));
+        text(s, i, g.length);
       }
-      i += n;
+      i += g.length;
     }
+  }
+  void text(const TokenStream& s, std::size_t i, std::size_t length) {
+    std::string text;
+    for (std::size_t k = i; k < i + length; ++k) {
+      if (k > i && !(s[k - 1].is_punct() && s[k - 1].spacing == Spacing::Joint)) text += ' ';
+      text += s[k].is_fragment() ? s[k].fragment->text : to_string(s[k]);
+    }
+    out_ += 'T';
+    put_u32(out_, 0);
+    put_text(out_, text);
   }
   void run(Run& r) {
     if (r.number) {

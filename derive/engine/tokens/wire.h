@@ -11,8 +11,10 @@
 // and in answers only:
 //   'C' span                 the request's identifier, punct or literal with this span id,
 //                            unchanged
-//   'T' n len bytes          constant template text (fragments, see tokens/template.h) at the
-//                            call site. A text the answer holds more than once is numbered
+//   'T' n len bytes          call-site text: constant template fragments (tokens/template.h),
+//                            with the engine's own puncts (no `/`) and plain ASCII identifiers
+//                            between them. A text of fragments alone that the answer holds more
+//                            than once is numbered
 //                            n = 1, 2, ... in order of first appearance and sent that once;
 //                            n = 0 for a text that appears once.
 //   'R' n                    text n again: the bridge lexes each text once per answer and
