@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "front/crate_path.h"
+#include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
 #include "layout/shape.h"
 #include "syntax/generics.h"
@@ -93,18 +94,28 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, const To
   if (!wrapped_field) return SpannedError::call_site(kOneField);
 
   // A transparent struct whose first field has size 1 is accepted only when every other field
-  // is zero-sized with alignment 1.
+  // is zero-sized with alignment 1. The probe and `check` are items of their own, where `Self`
+  // would mean the probe or nothing: the item's own type stands for it.
+  std::vector<TokenStream> others;
+  others.reserve(nonwrapped.size());
+  for (const TokenStream& ty : nonwrapped) others.push_back(replace_self(ty, item));
+  std::vector<std::string> taken;
+  for (const TokenTree& t : crate_path)
+    if (t.is_ident()) taken.push_back(t.text);
+  TokenStream param{TokenTree::ident(fresh_name("Z", taken))};
+  TokenStream where = replace_self(where_clause(item.generics.where_clause), item);
   return quote(
       "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
       "struct AssertWrappedIsWrapped #impl_generics "
-      "((u8, ::core::marker::PhantomData<#wrapped_field>), #(#nonwrapped),*) #where_clause; "
-      "fn assert_zeroable<Z: #crate::Zeroable>() {} "
+      "((::core::primitive::u8, ::core::marker::PhantomData<#wrapped_field>), #(#nonwrapped),*) #where_clause; "
+      "fn assert_zeroable<#param: #crate::Zeroable>() {} "
       "#[allow(clippy::multiple_bound_locations)] fn check #impl_generics () #where_clause { "
       "#( assert_zeroable::<#nonwrapped>(); )* } };",
-      {{"impl_generics", impl_generics(item.generics)},
-       {"wrapped_field", *wrapped_field},
-       {"nonwrapped", nonwrapped},
-       {"where_clause", where_clause(item.generics.where_clause)},
+      {{"impl_generics", replace_self(impl_generics(item.generics), item)},
+       {"wrapped_field", replace_self(*wrapped_field, item)},
+       {"nonwrapped", others},
+       {"where_clause", where},
+       {"param", param},
        {"crate", crate_path}});
 }
 

@@ -14,7 +14,7 @@ using testing::canon;
 std::string assertion(const std::string& generics, const std::string& wrapped, const std::string& others,
                       const std::string& where, const std::string& checks) {
   return "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
-         "struct AssertWrappedIsWrapped " + generics + " ((u8, ::core::marker::PhantomData<" + wrapped + ">), " +
+         "struct AssertWrappedIsWrapped " + generics + " ((::core::primitive::u8, ::core::marker::PhantomData<" + wrapped + ">), " +
          others + ") " + where + "; fn assert_zeroable<Z: ::memcraft::Zeroable>() {} "
          "#[allow(clippy::multiple_bound_locations)] fn check " + generics + " () " + where + " { " + checks +
          " } };";
@@ -45,9 +45,20 @@ TEST(TransparentWrapper, Output) {
       {"#[repr(transparent)] #[transparent[(u16)]] struct S { a: u16, b: () }",
        assertion("", "u16", "()", "", "assert_zeroable::<()>();") +
            "unsafe impl ::memcraft::TransparentWrapper<u16> for S {}"},
+      // `Self` in a copied type or predicate means the item; the checker's parameter is named
+      // after nothing in the crate path.
+      {"#[repr(transparent)] #[transparent(u8)] struct S<T> where Self: Sized { a: u8, b: PhantomData<(Self, T)> }",
+       assertion("<T>", "u8", "PhantomData<(S<T>, T)>", "where S<T>: Sized, T: ::memcraft::TransparentWrapper<u8>",
+                 "assert_zeroable::<PhantomData<(S<T>, T)>>();") +
+           "unsafe impl<T> ::memcraft::TransparentWrapper<u8> for S<T> where Self: Sized {}"},
+      {"#[memcraft(crate = \"Z\")] #[repr(transparent)] struct W(u8);",
+       "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
+       "struct AssertWrappedIsWrapped ((::core::primitive::u8, ::core::marker::PhantomData<u8>),); "
+       "fn assert_zeroable<Z_: Z::Zeroable>() {} #[allow(clippy::multiple_bound_locations)] fn check () {} }; "
+       "unsafe impl Z::TransparentWrapper<u8> for W {}"},
       {"#[memcraft(crate = \"m\")] #[repr(transparent)] struct W(u8);",
        "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
-       "struct AssertWrappedIsWrapped ((u8, ::core::marker::PhantomData<u8>),); "
+       "struct AssertWrappedIsWrapped ((::core::primitive::u8, ::core::marker::PhantomData<u8>),); "
        "fn assert_zeroable<Z: m::Zeroable>() {} #[allow(clippy::multiple_bound_locations)] fn check () {} }; "
        "unsafe impl m::TransparentWrapper<u8> for W {}"},
   };
