@@ -38,3 +38,23 @@ tag_integers! {
 pub fn is_one_of<T: Ord>(sorted: &[T], value: &T) -> bool {
     sorted.binary_search(value).is_ok()
 }
+
+/// The `Debug` output of a generated bits type: `name { field: value, .. }`. One call with a
+/// slice, so the generated impl binds no local name (which a user's constant of that name
+/// would turn into a pattern) and stays flat however many fields there are.
+pub fn debug_fields(
+    f: &mut core::fmt::Formatter<'_>,
+    name: &str,
+    fields: &[(&str, &dyn core::fmt::Debug)],
+    non_exhaustive: bool,
+) -> core::fmt::Result {
+    let mut out = f.debug_struct(name);
+    for (field, value) in fields {
+        out.field(field, value);
+    }
+    if non_exhaustive {
+        out.finish_non_exhaustive()
+    } else {
+        out.finish()
+    }
+}

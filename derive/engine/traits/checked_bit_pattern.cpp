@@ -14,14 +14,17 @@
 
 namespace memcraft {
 
-TokenStream bits_debug_impl(const TokenStream& name, const TokenStream& body) {
+TokenStream bits_debug_impl(const TokenStream& name, const TokenStream& fields, bool non_exhaustive,
+                            const TokenStream& crate_path) {
   return quote(
       "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
       "impl ::core::fmt::Debug for #name { "
       "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
-      "let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, ::core::stringify!(#name)); "
-      "#body } } };",
-      {{"name", name}, {"body", body}});
+      "#crate::derive::debug_fields(f, ::core::stringify!(#name), &[ #fields ], #non_exhaustive) } } };",
+      {{"name", name},
+       {"crate", crate_path},
+       {"fields", fields},
+       {"non_exhaustive", TokenTree::ident(non_exhaustive ? "true" : "false")}});
 }
 
 TokenTree generated_doc() { return string_token(" `memcraft`-generated type for internal purposes only."); }
@@ -115,12 +118,9 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
               {"field_name", field_names},
               {"field_ty", field_types},
               {"debug_impl", bits_debug_impl(bits_name,
-                                             quote("#( ::core::fmt::DebugStruct::field(&mut debug_struct, "
-                                                   "::core::stringify!(#field_name), &{ self.#field_name }); )* "
-                                                   "::core::fmt::DebugStruct::finish(&mut debug_struct)",
-                                                   {{"field_name", field_names}}))}});
-  // One statement per field, not one `&&` chain: the nesting stays the same however many fields
-  // there are (the compiler's stack gives out on a chain of a few thousand).
+                                             quote("#( (::core::stringify!(#field_name), &{ self.#field_name }), )*",
+                                                   {{"field_name", field_names}}),
+                                             false, crate_path)}});
   quote_into(parts.body,
              "type Bits = #bits_name; "
              "#[inline] #[allow(clippy::double_comparisons, unused)] "

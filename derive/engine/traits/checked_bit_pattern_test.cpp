@@ -35,16 +35,16 @@ std::string arm(const char* lit, const char* variant, const char* bits) {
 const char kBitsDerive[] =
     "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)]";
 
-std::string debug_impl(const std::string& name, const std::string& fields) {
+// `fields` are the `(label, &value),` entries.
+std::string debug_impl(const std::string& name, const std::string& fields, bool non_exhaustive = false) {
   return "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
          "impl ::core::fmt::Debug for " + name + " { fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) "
-         "-> ::core::fmt::Result { let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, "
-         "::core::stringify!(" + name + ")); " + fields + " } } };";
+         "-> ::core::fmt::Result { ::memcraft::derive::debug_fields(f, ::core::stringify!(" + name + "), &[" +
+         fields + "], " + (non_exhaustive ? "true" : "false") + ") } } };";
 }
 
 std::string debug_field(const std::string& name) {
-  return "::core::fmt::DebugStruct::field(&mut debug_struct, ::core::stringify!(" + name +
-         "), &{ self." + name + " });";
+  return "(::core::stringify!(" + name + "), &{ self." + name + " }),";
 }
 
 TEST(CheckedBitPattern, StructOutput) {
@@ -53,8 +53,7 @@ TEST(CheckedBitPattern, StructOutput) {
                   "#[repr(C)]" + kBitsDerive + "#[allow(missing_docs)] "
                   "pub struct PBits { a: <u8 as ::memcraft::CheckedBitPattern>::Bits, "
                   "b: <bool as ::memcraft::CheckedBitPattern>::Bits, }" +
-                  debug_impl("PBits", debug_field("a") + debug_field("b") +
-                                          "::core::fmt::DebugStruct::finish(&mut debug_struct)") +
+                  debug_impl("PBits", debug_field("a") + debug_field("b")) +
                   "unsafe impl ::memcraft::CheckedBitPattern for P { type Bits = PBits; "
                   "#[inline] #[allow(clippy::double_comparisons, unused)] "
                   "fn is_valid_bit_pattern(bits: &PBits) -> ::core::primitive::bool { "
@@ -68,7 +67,7 @@ TEST(CheckedBitPattern, StructOutput) {
               canon(std::string(kDoc) +
                     "#[repr(C)]" + kBitsDerive + "#[allow(missing_docs)] "
                     "pub struct UBits { }" +
-                    debug_impl("UBits", "::core::fmt::DebugStruct::finish(&mut debug_struct)") +
+                    debug_impl("UBits", "") +
                     "unsafe impl ::memcraft::CheckedBitPattern for U { type Bits = UBits; "
                     "#[inline] #[allow(clippy::double_comparisons, unused)] "
                     "fn is_valid_bit_pattern(bits: &UBits) -> ::core::primitive::bool { true } }"))
@@ -181,9 +180,7 @@ TEST(CheckedBitPattern, IntegerLayout) {
                   "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] #[repr(C)] "
                   "#[allow(non_snake_case)] union EBits { __tag: ::core::primitive::u8, A: EVariantABits, B: EVariantBBits, "
                   "C: EVariantCBits, }" +
-                  debug_impl("EBits",
-                             "::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", unsafe { &self.__tag }); "
-                             "::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct)") +
+                  debug_impl("EBits", "(\"tag\", unsafe { &self.__tag }),", true) +
                   variant_struct("EVariantA", "(::core::primitive::u8, u32)") +
                   variant_struct("EVariantB", "(::core::primitive::u8, bool)") +
                   variant_struct("EVariantC", "(::core::primitive::u8,)") +
@@ -203,13 +200,10 @@ TEST(CheckedBitPattern, CLayout) {
                   "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] #[repr(C)] "
                   "struct EBits { tag: <[::core::primitive::u8; ::core::mem::size_of::<EDiscriminant>()] as "
                   "::memcraft::derive::EnumTagIntegerBytes>::Integer, payload: EVariants, }" +
-                  debug_impl("EBits",
-                             "::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", &self.tag); "
-                             "::core::fmt::DebugStruct::field(&mut debug_struct, \"payload\", &self.payload); "
-                             "::core::fmt::DebugStruct::finish(&mut debug_struct)") +
+                  debug_impl("EBits", "(\"tag\", &self.tag), (\"payload\", &self.payload),") +
                   "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] #[repr(C)] "
                   "#[allow(non_snake_case)] #[allow(missing_docs)] union EVariants { A: EVariantABits, B: EVariantBBits, }" +
-                  debug_impl("EVariants", "::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct)") +
+                  debug_impl("EVariants", "", true) +
                   derive_cbp + "struct EVariantA(u32);" + derive_cbp + "struct EVariantB();" +
                   "unsafe impl ::memcraft::CheckedBitPattern for E { type Bits = EBits; "
                   "#[inline] #[allow(clippy::double_comparisons)] "

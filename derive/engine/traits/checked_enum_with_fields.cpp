@@ -132,11 +132,8 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Varia
               {"int", int_type},
               {"variant_name", variant_names},
               {"variant_bits_name", variant_bits_names},
-              {"debug_impl", bits_debug_impl(bits_name,
-                                             quote("::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", "
-                                                   "unsafe { &self.#tag }); "
-                                                   "::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct)",
-                                                   {{"tag", tag}}))}});
+              {"debug_impl", bits_debug_impl(bits_name, quote("(\"tag\", unsafe { &self.#tag }),", {{"tag", tag}}),
+                                             true, crate_path)}});
   // The variant structs (and the C layout's variants union) take the enum's visibility but no
   // doc, so a public enum in a crate that denies `missing_docs` still compiles.
   for (const Variant& v : variants) {
@@ -186,12 +183,9 @@ Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& v
               {"variants_name", variants_name},
               {"variant_name", variant_names},
               {"variant_bits_name", variant_bits_names},
-              {"bits_debug_impl", bits_debug_impl(bits_name,
-                                                  quote("::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", &self.tag); "
-                                                        "::core::fmt::DebugStruct::field(&mut debug_struct, \"payload\", &self.payload); "
-                                                        "::core::fmt::DebugStruct::finish(&mut debug_struct)"))},
-              {"variants_debug_impl", bits_debug_impl(variants_name,
-                                                      quote("::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct)"))}});
+              {"bits_debug_impl", bits_debug_impl(bits_name, quote("(\"tag\", &self.tag), (\"payload\", &self.payload),"),
+                                                  false, crate_path)},
+              {"variants_debug_impl", bits_debug_impl(variants_name, {}, true, crate_path)}});
   for (const Variant& v : variants) {
     quote_into(parts.items,
                "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::CheckedBitPattern)] "
