@@ -73,6 +73,12 @@ Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, const TokenStre
         "\"derive(Contiguous) was applied to a type with padding\");",
         {{"name", name}, {"int", int_type}});
   }
+  // With an alignment the enum may be larger than `Int`, which `transmute` would refuse with an
+  // error of its own beside the assertion's; a copy of `Int`'s bytes is the same conversion
+  // when the sizes agree, and the assertion stops the build when they do not.
+  TokenStream conversion =
+      repr.align ? quote("::core::mem::transmute_copy::< #int, Self >(&value)", {{"int", int_type}})
+                 : quote("::core::mem::transmute::< #int, Self >(value)", {{"int", int_type}});
   // Every associated item through the trait: a variant named `MIN_VALUE` or `Int` would be
   // what `Self::MIN_VALUE` or `Self::Int` means.
   parts.body = quote(
@@ -82,11 +88,12 @@ Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, const TokenStre
       "#[inline] fn from_integer(value: #int) -> ::core::option::Option<Self> { "
       "#[allow(clippy::manual_range_contains)] "
       "if <Self as #crate::Contiguous>::MIN_VALUE <= value && value <= <Self as #crate::Contiguous>::MAX_VALUE { "
-      "::core::option::Option::Some(unsafe { ::core::mem::transmute::< #int, Self >(value) }) } "
+      "::core::option::Option::Some(unsafe { #conversion }) } "
       "else { ::core::option::Option::None } } "
       "#[inline] fn into_integer(self) -> #int { self as #int }",
       {{"int", int_type},
        {"crate", crate_path},
+       {"conversion", conversion},
        {"min", integer_token(min, item.first_span)},
        {"max", integer_token(max, item.first_span)}});
   return parts;

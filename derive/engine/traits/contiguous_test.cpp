@@ -1,6 +1,8 @@
 // `#[derive(Contiguous)]`.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "testing/item_fixtures.h"
 
 namespace memcraft {
@@ -50,7 +52,9 @@ TEST(Contiguous, AnAlignmentMustAddNothingToTheInteger) {
                   "::core::mem::size_of::<::core::primitive::usize>() && ::core::mem::align_of::<E>() == "
                   "::core::mem::align_of::<::core::primitive::usize>(), "
                   "\"derive(Contiguous) was applied to a type with padding\");" +
-                  contiguous_impl("usize", "97", "98")));
+                  std::regex_replace(contiguous_impl("usize", "97", "98"),
+                                     std::regex("transmute::<(::core::primitive::usize), Self>\\(value\\)"),
+                                     "transmute_copy::<$1, Self>(&value)")));
 }
 
 TEST(Contiguous, BoundsAreLiteralsAtTheItem) {
