@@ -198,12 +198,13 @@ fn contiguous_round_trips_and_bounds() {
     ::std::assert_eq!(<Named as Contiguous>::MIN_VALUE, 10);
     ::std::assert_eq!(<Named as Contiguous>::MAX_VALUE, 14);
     for value in 0..=255 as U8 {
+        let inside = (10..=14).contains(&value);
         match Named::from_integer(value) {
             ::std::option::Option::Some(n) => {
-                ::std::assert!(value >= 10 && value <= 14);
+                ::std::assert!(inside);
                 ::std::assert_eq!(n.into_integer(), value);
             }
-            ::std::option::Option::None => ::std::assert!(value < 10 || value > 14),
+            ::std::option::Option::None => ::std::assert!(!inside),
         }
     }
     ::std::assert_eq!(Named::from_integer(10), ::std::option::Option::Some(Named::MIN_VALUE));
