@@ -58,3 +58,21 @@ pub fn debug_fields(
         out.finish()
     }
 }
+
+/// Whether `T` is zero-sized with alignment 1, the fields that a `#[repr(transparent)]` struct
+/// may have besides the one it is laid out as; `false` for an unsized `T` (through
+/// [`UnsizedLayout`], which the path falls back to when `T: Sized` does not hold).
+pub struct Layout<T: ?Sized>(core::marker::PhantomData<T>);
+
+impl<T> Layout<T> {
+    /// Zero-sized with alignment 1.
+    pub const IS_TRIVIAL: bool = core::mem::size_of::<T>() == 0 && core::mem::align_of::<T>() == 1;
+}
+
+/// The answer of [`Layout::IS_TRIVIAL`] for unsized types, which are never trivial.
+pub trait UnsizedLayout {
+    /// Never zero-sized.
+    const IS_TRIVIAL: bool = false;
+}
+
+impl<T: ?Sized> UnsizedLayout for Layout<T> {}
