@@ -93,8 +93,8 @@ pub enum Only {
     One(Bool),
 }
 
-/// Contiguous, with variants named like every associated item.
-#[derive(Clone, Copy, ::std::fmt::Debug, PartialEq, Contiguous)]
+/// Contiguous and CheckedBitPattern, with variants named like every associated item.
+#[derive(Clone, Copy, ::std::fmt::Debug, PartialEq, Contiguous, CheckedBitPattern)]
 #[repr(u8)]
 pub enum Named {
     MIN_VALUE = 10,
@@ -206,6 +206,7 @@ fn contiguous_round_trips_and_bounds() {
             }
             ::std::option::Option::None => ::std::assert!(!inside),
         }
+        ::std::assert_eq!(checked::try_from_bytes::<Named>(&[value]).is_ok(), inside);
     }
     ::std::assert_eq!(Named::from_integer(10), ::std::option::Option::Some(Named::MIN_VALUE));
     ::std::assert_eq!(Signed::from_integer(-2), ::std::option::Option::Some(Signed::Low));
