@@ -264,3 +264,95 @@ fn bits_types_print_with_debug() {
     let shape: Bits<Shape> = memcraft::read_from_bytes(&vec![0; size_of::<Shape>()]);
     assert_eq!(format!("{shape:?}"), "ShapeBits { tag: 0, payload: ShapeVariants { .. } }");
 }
+
+// Negative and scattered discriminants of a C enum: its bits are the signed integer of its size.
+#[derive(Clone, Copy, Debug, PartialEq, CheckedBitPattern)]
+#[repr(C)]
+enum Offset {
+    Back = -1,
+    Here,
+    Far = -5,
+}
+
+// Many scattered values (the slice form of the check).
+#[derive(Clone, Copy, Debug, PartialEq, CheckedBitPattern)]
+#[repr(i16)]
+enum Prime {
+    P2 = 2, P3 = 3, P5 = 5, P7 = 7, P11 = 11, P13 = 13, P17 = 17, P19 = 19, P23 = 23, P29 = 29,
+    P31 = 31, P37 = 37, P41 = 41, P43 = 43, P47 = 47, P53 = 53, P59 = 59, N = -1000,
+}
+
+#[test]
+fn c_enums_with_negative_discriminants_and_scattered_values() {
+    assert_eq!(size_of::<Bits<Offset>>(), size_of::<Offset>());
+    for value in -8i64..8 {
+        let bytes = value.to_ne_bytes();
+        let bytes = if cfg!(target_endian = "little") { &bytes[..size_of::<Offset>()] } else { &bytes[8 - size_of::<Offset>()..] };
+        let want = match value {
+            -1 => Ok(Offset::Back),
+            0 => Ok(Offset::Here),
+            -5 => Ok(Offset::Far),
+            _ => Err(CastError::InvalidBitPattern),
+        };
+        assert_eq!(read::<Offset>(bytes), want, "value {value}");
+    }
+    let primes = [2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, -1000];
+    for value in -1001i16..=60 {
+        let got = checked::try_cast::<i16, Prime>(value);
+        assert_eq!(got.is_ok(), primes.contains(&value), "value {value}");
+        if let Ok(p) = got {
+            assert_eq!(p as i16, value);
+        }
+    }
+}
+
+// `Self` in a field, variant attributes meant for other derives, variants named like the
+// generated union's tag field and like associated items.
+#[derive(Clone, Copy, Debug, Default, PartialEq, CheckedBitPattern)]
+#[repr(C)]
+struct Own {
+    flag: bool,
+    own: core::marker::PhantomData<Self>,
+}
+
+#[derive(Clone, Copy, Debug, Default, CheckedBitPattern)]
+#[repr(C)]
+#[allow(non_camel_case_types)]
+enum Attributed {
+    /// Documented.
+    Flag(bool),
+    #[default]
+    Empty,
+    Own(core::marker::PhantomData<Self>),
+}
+
+#[derive(Clone, Copy, Debug, CheckedBitPattern)]
+#[repr(u8)]
+#[allow(non_camel_case_types)]
+enum Colliding {
+    __tag(bool),
+    Bits,
+    Int,
+}
+
+#[test]
+fn names_and_attributes_of_the_user_change_nothing() {
+    assert_eq!(checked::try_from_bytes::<Own>(&[1]).copied(), Ok(Own { flag: true, own: Default::default() }));
+    assert!(checked::try_from_bytes::<Own>(&[2]).is_err());
+
+    let mut bytes = vec![0u8; size_of::<Attributed>()];
+    // A C enum's tag is a C `int`; the payload follows it.
+    let tag = size_of::<core::ffi::c_int>();
+    for (tag_value, flag, valid) in [(0u32, 1u8, true), (0, 2, false), (1, 9, true), (2, 9, true), (3, 0, false)] {
+        bytes[..tag].copy_from_slice(&tag_value.to_ne_bytes()[..tag]);
+        bytes[tag] = flag;
+        assert_eq!(read::<Attributed>(&bytes).is_ok(), valid, "{tag_value} {flag}");
+    }
+
+    for tag in 0..=u8::MAX {
+        for flag in 0..=2u8 {
+            let valid = checked::try_from_bytes::<Colliding>(&[tag, flag]).is_ok();
+            assert_eq!(valid, (tag == 0 && flag <= 1) || tag == 1 || tag == 2, "{tag} {flag}");
+        }
+    }
+}

@@ -50,6 +50,25 @@ enum Single {
     Only = 70000,
 }
 
+// Variants named like the trait's associated items: the bounds are still the trait's.
+#[derive(Clone, Copy, Debug, PartialEq, Contiguous)]
+#[repr(u8)]
+#[allow(non_camel_case_types)]
+enum NamedLikeItems {
+    MIN_VALUE = 100,
+    MAX_VALUE,
+    Int,
+    Bits,
+}
+
+// An alignment the integer already has changes nothing.
+#[derive(Clone, Copy, Debug, PartialEq, Contiguous)]
+#[repr(u32, align(4))]
+enum Aligned {
+    A = 5,
+    B,
+}
+
 /// `from_integer` is `Some` exactly over the range, and round-trips with `into_integer`.
 fn check_at<T>(values: &[T::Int])
 where
@@ -82,6 +101,11 @@ fn from_integer_accepts_exactly_the_range() {
     check_at::<Low>(&[i64::MIN, i64::MIN + 1, i64::MIN + 2, i64::MIN + 3, -1, 0, i64::MAX]);
     check_at::<High>(&[0, 1, u64::MAX - 2, u64::MAX - 1, u64::MAX]);
     check_at::<Single>(&[0, 69999, 70000, 70001, u32::MAX]);
+    check_at::<NamedLikeItems>(&(0..=u8::MAX).collect::<Vec<_>>());
+    check_at::<Aligned>(&[0, 4, 5, 6, 7, u32::MAX]);
+    assert_eq!(<NamedLikeItems as Contiguous>::MAX_VALUE, 103);
+    assert_eq!(NamedLikeItems::from_integer(200), None);
+    assert_eq!(NamedLikeItems::from_integer(102), Some(NamedLikeItems::Int));
 
     assert_eq!(Weekday::from_integer(3), Some(Weekday::Wed));
     assert_eq!(Sign::from_integer(-1), Some(Sign::Negative));

@@ -20,7 +20,7 @@ pub enum WithFields {
     B,
 }
 
-#[derive(Clone, Copy, Contiguous)] //~ ERROR@23 Contiguous requires the enum discriminants to be contiguous
+#[derive(Clone, Copy, Contiguous)] //~ ERROR@23 Contiguous requires the enum discriminants to be contiguous: no variant has the value 1
 #[repr(u8)]
 pub enum Gap {
     A = 0,
@@ -36,7 +36,7 @@ pub enum Named {
 }
 
 // The values reach both ends of i128: their spread does not fit i128.
-#[derive(Clone, Copy, Contiguous)] //~ ERROR@23 Contiguous requires the enum discriminants to be contiguous
+#[derive(Clone, Copy, Contiguous)] //~ ERROR@23 Contiguous requires the enum discriminants to be contiguous: no variant has the value -170141183460469231731687303715884105726
 #[repr(i128)]
 pub enum Ends {
     A = 170141183460469231731687303715884105727,

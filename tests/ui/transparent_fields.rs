@@ -34,3 +34,24 @@ pub struct Fine<T> {
     value: u32,
     marker: PhantomData<T>,
 }
+
+// A second field that is not zero-sized: the compiler's own error on the struct, and only that
+// one (the derive's check does not repeat it).
+#[derive(TransparentWrapper)]
+#[repr(transparent)]
+#[transparent(u32)]
+pub struct SecondField { //~ ERROR@1 transparent struct needs at most one field with non-trivial size or alignment, but has 2
+    value: u32,
+    extra: u16,
+}
+
+// An unsized wrapped type is the struct's one non-trivial field.
+pub type Slice = [u8];
+
+#[derive(TransparentWrapper)]
+#[repr(transparent)]
+#[transparent(Slice)]
+pub struct Unsized {
+    marker: (),
+    bytes: Slice,
+}

@@ -1,10 +1,10 @@
 #include "layout/discriminant_helpers.h"
 
-#include <string>
+#include <algorithm>
+#include <optional>
 #include <utility>
-#include <vector>
 
-#include "layout/repr.h"
+#include "layout/discriminant.h"
 #include "layout/shape.h"
 #include "tokens/quote.h"
 
@@ -14,20 +14,47 @@ namespace {
 const char kNoTag[] =
     "the enum's tag type is only known for #[repr(C)], #[repr(Int)] and #[repr(C, Int)] enums";
 
-// `<[u8; size_of::<#measured>()] as #crate::derive::EnumTagIntegerBytes>::Integer`: the
+// `<[u8; size_of::<#measured>()] as #crate::derive::EnumTagIntegerBytes>::#integer`: the
 // compiler picks the integer type whose size is that of the measured fieldless enum.
-TokenStream tag_from_size_of(const TokenTree& measured, const TokenStream& crate_path) {
+TokenStream tag_from_size_of(const TokenTree& measured, bool is_signed, const TokenStream& crate_path) {
   TokenStream name{measured};
+  TokenStream integer{TokenTree::ident(is_signed ? "Signed" : "Integer")};
   return quote(
       "<[::core::primitive::u8; ::core::mem::size_of::< #name >()] as "
-      "#crate::derive::EnumTagIntegerBytes>::Integer",
-      {{"name", name}, {"crate", crate_path}});
+      "#crate::derive::EnumTagIntegerBytes>::#integer",
+      {{"name", name}, {"crate", crate_path}, {"integer", integer}});
+}
+
+Result<bool> has_negative_discriminant(const std::vector<Variant>& variants) {
+  bool negative = false;
+  VariantDiscriminantIterator discriminants(variants);
+  while (std::optional<Result<VariantDiscriminant>> next = discriminants.next()) {
+    MC_TRY(VariantDiscriminant d, std::move(*next));
+    if (d.value < 0) negative = true;
+  }
+  return negative;
 }
 
 }  // namespace
 
+TokenStream primitive_integer_type(IntegerRepr kind) {
+  return quote("::core::primitive::#int", {{"int", print_integer_repr(kind)}});
+}
+
 TokenTree suffixed_ident(const TokenTree& name, const char* suffix, SpanId span) {
-  return TokenTree::ident(name.text + suffix, span);
+  return TokenTree::ident(without_raw_prefix(name.text) + suffix, span);
+}
+
+std::string without_raw_prefix(const std::string& ident) {
+  return ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident;
+}
+
+std::string fresh_name(std::string base, const std::vector<std::string>& taken) {
+  auto is_taken = [&](const std::string& name) {
+    return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return without_raw_prefix(t) == name; });
+  };
+  while (is_taken(base)) base += '_';
+  return base;
 }
 
 Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, const TokenStream& crate_path) {
@@ -36,17 +63,18 @@ Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, const Tok
   switch (repr.repr.kind) {
     case ReprKind::Integer:
     case ReprKind::CWithInteger:
-      return EnumDiscriminant{{print_integer_repr(repr.repr.integer)}, {}};
+      return EnumDiscriminant{primitive_integer_type(repr.repr.integer), {}};
     case ReprKind::C:
-      if (!enum_has_fields(*variants)) return EnumDiscriminant{tag_from_size_of(item.name, crate_path), {}};
       break;
     case ReprKind::Unspecified:
     case ReprKind::Transparent:
       return SpannedError::call_site(kNoTag);
   }
+  MC_TRY(bool is_signed, has_negative_discriminant(*variants));
+  if (!enum_has_fields(*variants)) return EnumDiscriminant{tag_from_size_of(item.name, is_signed, crate_path), {}};
   MC_TRY(TokenStream definition, generate_enum_discriminant(item));
   TokenTree name = suffixed_ident(item.name, "Discriminant", item.name.span);
-  return EnumDiscriminant{tag_from_size_of(name, crate_path), std::move(definition)};
+  return EnumDiscriminant{tag_from_size_of(name, is_signed, crate_path), std::move(definition)};
 }
 
 Result<TokenStream> generate_enum_discriminant(const DeriveItem& item) {
@@ -66,12 +94,13 @@ Result<TokenStream> generate_enum_discriminant(const DeriveItem& item) {
     case ReprKind::Transparent:
       return SpannedError::call_site(kNoTag);
   }
-  // Each variant as a unit variant: its attributes, its name and its `= expr`, as written.
+  // Each variant as a unit variant: its `cfg` attributes, its name and its `= expr`, as written.
   std::vector<TokenStream> copies;
   copies.reserve(variants->size());
   for (const Variant& v : *variants) {
     TokenStream copy;
-    for (const Attribute& a : v.attrs) extend(copy, a.tokens);
+    for (const Attribute& a : v.attrs)
+      if (a.style == AttrStyle::Outer && a.is("cfg")) extend(copy, a.tokens);
     copy.push_back(v.name);
     if (v.discriminant) {
       copy.push_back(TokenTree::punct('='));

@@ -1,6 +1,10 @@
 // Generated code that names an enum's tag type.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "layout/repr.h"
 #include "syntax/error.h"
 #include "syntax/item.h"
 
@@ -11,13 +15,29 @@ struct EnumDiscriminant {
   TokenStream extra_definitions;  // items the type refers to (the discriminant enum), or none
 };
 
-// For an enum whose layout kind is C, Integer or CWithInteger.
+// For an enum whose layout kind is C, Integer or CWithInteger. A `#[repr(C)]` enum's tag is
+// the integer of the measured enum's size, signed when a discriminant is negative (so the
+// discriminants are literals of it); the discriminants are evaluated for that, and the first
+// one that cannot be is the error.
 Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, const TokenStream& crate_path);
 // `#repr_attr #[allow(dead_code)] enum #nameDiscriminant { #( #variant , )* }`; fails (never
-// aborts) for a layout kind it has no tag for (Unspecified, Transparent).
+// aborts) for a layout kind it has no tag for (Unspecified, Transparent). A variant keeps only
+// its `cfg` attributes: they decide which variants exist, any other (a doc comment, another
+// derive's `#[default]`) means nothing here or cannot be placed on this enum.
 Result<TokenStream> generate_enum_discriminant(const DeriveItem& item);
+
+// `::core::primitive::#int`: the integer type of a representation as a type in generated
+// code, which no local type of that name can stand for.
+TokenStream primitive_integer_type(IntegerRepr kind);
 
 // `#name` followed by `suffix`, one identifier with the given span.
 TokenTree suffixed_ident(const TokenTree& name, const char* suffix, SpanId span);
+
+// An identifier's text without `r#`.
+std::string without_raw_prefix(const std::string& ident);
+
+// `base`, with `_` appended until it is none of `taken` (compared without `r#`): a name for a
+// generated field or parameter beside names the user chose.
+std::string fresh_name(std::string base, const std::vector<std::string>& taken);
 
 }  // namespace memcraft

@@ -13,17 +13,17 @@ using testing::ParsedItem;
 
 TokenStream path(const char* text) { return lex(text).value(); }
 
-std::string tag_of(const char* name, const char* crate = "::memcraft") {
+std::string tag_of(const char* name, const char* crate = "::memcraft", const char* integer = "Integer") {
   return canon(std::string("<[::core::primitive::u8; ::core::mem::size_of::<") + name + ">()] as " +
-               crate + "::derive::EnumTagIntegerBytes>::Integer");
+               crate + "::derive::EnumTagIntegerBytes>::" + integer);
 }
 
 TEST(EnumDiscriminant, TagTypeAndExtraDefinitions) {
   struct Case { const char* item; std::string type; std::string extra; };
   const Case cases[] = {
-      {"#[repr(u8)] enum E { A(u32), B }", "u8", ""},
-      {"#[repr(C, u16)] enum E { A(u8) }", "u16", ""},
-      {"#[repr(isize, C)] #[repr(align(8))] enum E { A }", "isize", ""},
+      {"#[repr(u8)] enum E { A(u32), B }", canon("::core::primitive::u8"), ""},
+      {"#[repr(C, u16)] enum E { A(u8) }", canon("::core::primitive::u16"), ""},
+      {"#[repr(isize, C)] #[repr(align(8))] enum E { A }", canon("::core::primitive::isize"), ""},
       {"#[repr(C)] enum E { A, B }", tag_of("E"), ""},
       // The enum's own name, without generic arguments; packing and alignment are ignored.
       {"#[repr(C)] #[repr(align(4))] enum G<T> { A, B = 3 }", tag_of("G"), ""},
@@ -32,6 +32,10 @@ TEST(EnumDiscriminant, TagTypeAndExtraDefinitions) {
        canon("#[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, B = 5, }")},
       {"#[repr(C)] enum E { A() }", tag_of("EDiscriminant"),
        canon("#[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, }")},
+      // A negative discriminant makes the tag signed.
+      {"#[repr(C)] enum E { A = -1, B, C = -5 }", tag_of("E", "::memcraft", "Signed"), ""},
+      {"#[repr(C)] enum E { A(u8), B = -0x80 }", tag_of("EDiscriminant", "::memcraft", "Signed"),
+       canon("#[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, B = -0x80, }")},
   };
   for (const Case& c : cases) {
     ParsedItem p(c.item);
@@ -52,9 +56,12 @@ TEST(EnumDiscriminant, DefinitionCopiesVariantsAsWritten) {
   struct Case { const char* item; const char* want; };
   const Case cases[] = {
       {"#[repr(C, u8)] enum E { #[doc = \" first\"] A(u8) = 3, B }",
-       "#[repr(u8)] #[allow(dead_code)] enum EDiscriminant { #[doc = \" first\"] A = 3, B, }"},
-      {"#[repr(i32)] #[repr(packed)] enum E { #[cfg(feature = \"x\")] #[other] A { a: u8 } = -1, B(u16, u32) = b'a' }",
-       "#[repr(i32)] #[allow(dead_code)] enum EDiscriminant { #[cfg(feature = \"x\")] #[other] A = -1, B = b'a', }"},
+       "#[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A = 3, B, }"},
+      // Only `cfg` is copied: another derive's helper (`#[default]`) would not resolve here.
+      {"#[repr(i32)] #[repr(packed)] enum E { #[cfg(feature = \"x\")] #[other] A { a: u8 } = -1, "
+       "#[default] #[cfg(all())] B(u16, u32) = b'a' }",
+       "#[repr(i32)] #[allow(dead_code)] enum EDiscriminant { #[cfg(feature = \"x\")] A = -1, "
+       "#[cfg(all())] B = b'a', }"},
       {"#[repr(C)] enum E { A = 1 + 2, B }",
        "#[repr(C)] #[allow(dead_code)] enum EDiscriminant { A = 1 + 2, B, }"},
       {"#[repr(u8)] enum E {}", "#[repr(u8)] #[allow(dead_code)] enum EDiscriminant { }"},
@@ -74,6 +81,17 @@ TEST(EnumDiscriminant, DefinitionCopiesVariantsAsWritten) {
   EXPECT_EQ(p.token(testing::find_ident(*out, "EDiscriminant")->span), "E");
   EXPECT_EQ(p.token(testing::find_ident(*out, "A")->span), "A");
   EXPECT_EQ(p.token(out->back().stream[2].span), "7");
+}
+
+TEST(EnumDiscriminant, GeneratedNames) {
+  // A raw enum name loses its `r#` inside the longer identifier.
+  ParsedItem p("#[repr(u8)] enum r#match { A }");
+  auto out = generate_enum_discriminant(p.item);
+  ASSERT_TRUE(out.ok());
+  EXPECT_NE(testing::find_ident(*out, "matchDiscriminant"), nullptr);
+  // A fresh name is the base unless a name in use (raw or not) is the same.
+  EXPECT_EQ(fresh_name("__tag", {"A", "B"}), "__tag");
+  EXPECT_EQ(fresh_name("__tag", {"__tag", "r#__tag_"}), "__tag__");
 }
 
 TEST(EnumDiscriminant, Errors) {

@@ -14,14 +14,17 @@
 
 namespace memcraft {
 
-TokenStream bits_debug_impl(const TokenStream& name, const TokenStream& body) {
+TokenStream bits_debug_impl(const TokenStream& name, const TokenStream& fields, bool non_exhaustive,
+                            const TokenStream& crate_path) {
   return quote(
       "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
       "impl ::core::fmt::Debug for #name { "
       "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
-      "let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, ::core::stringify!(#name)); "
-      "#body } } };",
-      {{"name", name}, {"body", body}});
+      "#crate::derive::debug_fields(f, ::core::stringify!(#name), &[ #fields ], #non_exhaustive) } } };",
+      {{"name", name},
+       {"crate", crate_path},
+       {"fields", fields},
+       {"non_exhaustive", TokenTree::ident(non_exhaustive ? "true" : "false")}});
 }
 
 TokenTree generated_doc() { return string_token(" `memcraft`-generated type for internal purposes only."); }
@@ -67,8 +70,12 @@ Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item, const Tok
 
 Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item, const TokenStream& crate_path) {
   switch (item.kind) {
-    case ItemKind::Struct:
-      return generate_checked_bit_pattern_struct(item.name, item.fields, item.attrs, crate_path);
+    case ItemKind::Struct: {
+      // The bits type is a struct of its own, where `Self` would mean that struct.
+      Fields fields = item.fields;
+      for (Field& f : fields.fields) f.ty = replace_self(f.ty, item);
+      return generate_checked_bit_pattern_struct(item.name, fields, item.attrs, crate_path);
+    }
     case ItemKind::Enum:
       return generate_checked_bit_pattern_enum(item, item.variants, crate_path);
     case ItemKind::Union:
@@ -100,7 +107,8 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
   ImplParts parts;
   // Fields are read through copies (`&{ x.f }`): the item may be packed.
   quote_into(parts.items,
-             "#[doc = #doc] #repr #[derive(Clone, Copy, #crate::AnyBitPattern)] #[allow(missing_docs)] "
+             "#[doc = #doc] #repr #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] "
+             "#[allow(missing_docs)] "
              "pub struct #bits_name { #( #field_name: <#field_ty as #crate::CheckedBitPattern>::Bits, )* }"
              "#debug_impl",
              {{"doc", doc},
@@ -110,15 +118,15 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
               {"field_name", field_names},
               {"field_ty", field_types},
               {"debug_impl", bits_debug_impl(bits_name,
-                                             quote("#( ::core::fmt::DebugStruct::field(&mut debug_struct, "
-                                                   "::core::stringify!(#field_name), &{ self.#field_name }); )* "
-                                                   "::core::fmt::DebugStruct::finish(&mut debug_struct)",
-                                                   {{"field_name", field_names}}))}});
+                                             quote("#( (::core::stringify!(#field_name), &{ self.#field_name }), )*",
+                                                   {{"field_name", field_names}}),
+                                             false, crate_path)}});
   quote_into(parts.body,
              "type Bits = #bits_name; "
              "#[inline] #[allow(clippy::double_comparisons, unused)] "
-             "fn is_valid_bit_pattern(bits: &#bits_name) -> bool { "
-             "#( <#field_ty as #crate::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.#field_name }) && )* "
+             "fn is_valid_bit_pattern(bits: &#bits_name) -> ::core::primitive::bool { "
+             "#( if !<#field_ty as #crate::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.#field_name }) "
+             "{ return false; } )* "
              "true }",
              {{"bits_name", bits_name},
               {"crate", crate_path},

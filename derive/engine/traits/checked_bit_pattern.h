@@ -28,9 +28,10 @@ Result<ImplParts> generate_checked_bit_pattern_enum(const DeriveItem& item,
                                                     const std::vector<Variant>& variants,
                                                     const TokenStream& crate_path);
 
-// The `Debug` impl of a generated bits type, compiled out on spirv; `body` goes on after
-// `let mut debug_struct = ...;` and ends in its `finish` call.
-TokenStream bits_debug_impl(const TokenStream& name, const TokenStream& body);
+// The `Debug` impl of a generated bits type, compiled out on spirv: the type's name and
+// `fields`, each `(label, &value),`, through the runtime's `derive::debug_fields`.
+TokenStream bits_debug_impl(const TokenStream& name, const TokenStream& fields, bool non_exhaustive,
+                            const TokenStream& crate_path);
 
 // The doc string every generated bits type carries.
 TokenTree generated_doc();

@@ -6,6 +6,7 @@
 #include "layout/discriminant.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
+#include "layout/shape.h"
 #include "tokens/literal.h"
 #include "tokens/quote.h"
 #include "traits/checked_bit_pattern.h"
@@ -24,11 +25,21 @@ TokenTree variant_struct_name(const TokenTree& name, const Variant& v) {
   return suffixed_ident(name, ("Variant" + variant).c_str(), variant_span(v));
 }
 
-std::vector<TokenStream> field_types(const Variant& v) {
+// A variant's field types, for a generated struct of their own, where `Self` would mean that
+// struct: the enum's name stands for it (the enum has no generic parameters).
+std::vector<TokenStream> field_types(const DeriveItem& item, const Variant& v) {
   std::vector<TokenStream> types;
   types.reserve(v.fields.fields.size());
-  for (const Field& f : v.fields.fields) types.push_back(f.ty);
+  for (const Field& f : v.fields.fields) types.push_back(replace_self(f.ty, item));
   return types;
+}
+
+// The union's field for the bare tag, named so that no variant's field is called the same.
+TokenStream tag_field_name(const std::vector<Variant>& variants) {
+  std::vector<std::string> taken;
+  taken.reserve(variants.size());
+  for (const Variant& v : variants) taken.push_back(v.name.text);
+  return {TokenTree::ident(fresh_name("__tag", taken))};
 }
 
 // The item's layout modifiers on a C struct or union standing for the whole enum.
@@ -39,7 +50,9 @@ TokenStream layout_repr(const Representation& repr) {
 }
 
 // One match arm per variant, all built before anything is emitted: the first discriminant that
-// cannot be evaluated fails the whole derive. `payload` is where the variants' bits live.
+// cannot be evaluated fails the whole derive. `payload` is where the variants' bits live. The
+// arms are one flat list, and they bind no name (a user's constant of that name would turn a
+// binding into a pattern).
 Result<std::vector<TokenStream>> match_arms(const DeriveItem& item, const std::vector<Variant>& variants,
                                             const TokenStream& payload, const TokenStream& crate_path) {
   std::vector<TokenStream> arms;
@@ -49,8 +62,8 @@ Result<std::vector<TokenStream>> match_arms(const DeriveItem& item, const std::v
     MC_TRY(VariantDiscriminant d, std::move(*next));
     const Variant& v = *d.variant;
     arms.push_back(quote(
-        "#discriminant_lit => { let payload = unsafe { &#payload.#variant_name }; "
-        "<#variant_struct_name as #crate::CheckedBitPattern>::is_valid_bit_pattern(payload) }",
+        "#discriminant_lit => <#variant_struct_name as #crate::CheckedBitPattern>::is_valid_bit_pattern("
+        "unsafe { &#payload.#variant_name }),",
         {{"discriminant_lit", integer_token(d.value, variant_span(v))},
          {"payload", payload},
          {"variant_name", v.name},
@@ -84,10 +97,11 @@ Result<ImplParts> transparent_layout(const DeriveItem& item, const std::vector<V
        {"crate", crate_path},
        {"vis", item.vis},
        {"bits_name", bits_name},
-       {"field_ty", field_types(variants.front())}});
+       {"field_ty", field_types(item, variants.front())}});
   parts.body = quote(
       "type Bits = <#bits_name as #crate::CheckedBitPattern>::Bits; "
-      "#[inline] #[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { "
+      "#[inline] #[allow(clippy::double_comparisons)] "
+      "fn is_valid_bit_pattern(bits: &<Self as #crate::CheckedBitPattern>::Bits) -> ::core::primitive::bool { "
       "<#bits_name as #crate::CheckedBitPattern>::is_valid_bit_pattern(bits) }",
       {{"bits_name", bits_name}, {"crate", crate_path}});
   return parts;
@@ -98,7 +112,8 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Varia
                                  const Representation& repr, const TokenStream& crate_path) {
   MC_TRY(std::vector<TokenStream> arms, match_arms(item, variants, quote("bits"), crate_path));
   TokenStream bits_name{suffixed_ident(item.name, "Bits", item.first_span)};
-  TokenTree int_type = print_integer_repr(repr.repr.integer);
+  TokenStream int_type = primitive_integer_type(repr.repr.integer);
+  TokenStream tag = tag_field_name(variants);
   std::vector<TokenStream> variant_names, variant_bits_names;
   variant_union_fields(item, variants, variant_names, variant_bits_names);
 
@@ -106,20 +121,19 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Varia
   quote_into(parts.items,
              "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] "
              "#layout_repr #[allow(non_snake_case)] "
-             "#vis union #bits_name { __tag: #int, #( #variant_name: #variant_bits_name, )* } "
+             "#vis union #bits_name { #tag: #int, #( #variant_name: #variant_bits_name, )* } "
              "#debug_impl",
              {{"doc", generated_doc()},
               {"crate", crate_path},
               {"layout_repr", layout_repr(repr)},
               {"vis", item.vis},
               {"bits_name", bits_name},
+              {"tag", tag},
               {"int", int_type},
               {"variant_name", variant_names},
               {"variant_bits_name", variant_bits_names},
-              {"debug_impl", bits_debug_impl(bits_name,
-                                             quote("::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", "
-                                                   "unsafe { &self.__tag }); "
-                                                   "::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct)"))}});
+              {"debug_impl", bits_debug_impl(bits_name, quote("(\"tag\", unsafe { &self.#tag }),", {{"tag", tag}}),
+                                             true, crate_path)}});
   // The variant structs (and the C layout's variants union) take the enum's visibility but no
   // doc, so a public enum in a crate that denies `missing_docs` still compiles.
   for (const Variant& v : variants) {
@@ -130,13 +144,14 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Varia
                 {"vis", item.vis},
                 {"variant_struct_name", variant_struct_name(item.name, v)},
                 {"int", int_type},
-                {"field_ty", field_types(v)}});
+                {"field_ty", field_types(item, v)}});
   }
   parts.body = quote(
       "type Bits = #bits_name; "
-      "#[inline] #[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { "
-      "match unsafe { bits.__tag } { #( #arm )* _ => false, } }",
-      {{"bits_name", bits_name}, {"arm", arms}});
+      "#[inline] #[allow(clippy::double_comparisons)] "
+      "fn is_valid_bit_pattern(bits: &#bits_name) -> ::core::primitive::bool { "
+      "match unsafe { bits.#tag } { #( #arm )* _ => false, } }",
+      {{"bits_name", bits_name}, {"tag", tag}, {"arm", arms}});
   return parts;
 }
 
@@ -168,12 +183,9 @@ Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& v
               {"variants_name", variants_name},
               {"variant_name", variant_names},
               {"variant_bits_name", variant_bits_names},
-              {"bits_debug_impl", bits_debug_impl(bits_name,
-                                                  quote("::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", &self.tag); "
-                                                        "::core::fmt::DebugStruct::field(&mut debug_struct, \"payload\", &self.payload); "
-                                                        "::core::fmt::DebugStruct::finish(&mut debug_struct)"))},
-              {"variants_debug_impl", bits_debug_impl(variants_name,
-                                                      quote("::core::fmt::DebugStruct::finish_non_exhaustive(&mut debug_struct)"))}});
+              {"bits_debug_impl", bits_debug_impl(bits_name, quote("(\"tag\", &self.tag), (\"payload\", &self.payload),"),
+                                                  false, crate_path)},
+              {"variants_debug_impl", bits_debug_impl(variants_name, {}, true, crate_path)}});
   for (const Variant& v : variants) {
     quote_into(parts.items,
                "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::CheckedBitPattern)] "
@@ -181,11 +193,12 @@ Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& v
                {{"crate", crate_path},
                 {"vis", item.vis},
                 {"variant_struct_name", variant_struct_name(item.name, v)},
-                {"field_ty", field_types(v)}});
+                {"field_ty", field_types(item, v)}});
   }
   parts.body = quote(
       "type Bits = #bits_name; "
-      "#[inline] #[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { "
+      "#[inline] #[allow(clippy::double_comparisons)] "
+      "fn is_valid_bit_pattern(bits: &#bits_name) -> ::core::primitive::bool { "
       "match bits.tag { #( #arm )* _ => false, } }",
       {{"bits_name", bits_name}, {"arm", arms}});
   return parts;

@@ -1,30 +1,37 @@
 #include "traits/checked_enum_without_fields.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "layout/discriminant.h"
 #include "layout/discriminant_helpers.h"
+#include "layout/padding.h"
+#include "layout/repr.h"
 #include "tokens/literal.h"
 #include "tokens/quote.h"
 
 namespace memcraft {
 namespace {
 
+// Up to this many scattered values the test is one `matches!`; beyond, a sorted slice searched
+// by the runtime. Measured on 4000 values: the pattern costs `cargo check` about four times what
+// the slice does (0.22 s against 0.05 s); on a few values the two cost the same.
+constexpr std::size_t kMaxPatternValues = 16;
 
-// `*bits >= #min && *bits <= #max` when the values form one run, else `matches!` over them.
-Result<TokenStream> validity_test(const std::vector<Variant>& variants, SpanId item_span) {
+Result<TokenStream> validity_test(const std::vector<Variant>& variants, SpanId item_span,
+                                  const TokenStream& crate_path) {
   i128 min = kI128Max;
   i128 max = kI128Min;
   u128 count = 0;
-  std::vector<TokenStream> literals;
-  literals.reserve(variants.size());
+  std::vector<i128> values;
+  values.reserve(variants.size());
   VariantDiscriminantIterator discriminants(variants);
   while (std::optional<Result<VariantDiscriminant>> next = discriminants.next()) {
     MC_TRY(VariantDiscriminant d, std::move(*next));
     if (d.value < min) min = d.value;
     if (d.value > max) max = d.value;
     ++count;
-    literals.push_back({integer_token(d.value, item_span)});
+    values.push_back(d.value);
   }
   if (count == 0) return quote("false");
   // The spread in unsigned arithmetic is exact even when the values reach both ends of i128.
@@ -33,10 +40,22 @@ Result<TokenStream> validity_test(const std::vector<Variant>& variants, SpanId i
     return quote("*bits >= #min && *bits <= #max",
                  {{"min", integer_token(min, item_span)}, {"max", integer_token(max, item_span)}});
   }
-  TokenStream first = std::move(literals.front());
-  std::vector<TokenStream> rest(std::make_move_iterator(literals.begin() + 1),
-                                std::make_move_iterator(literals.end()));
-  return quote("matches!(*bits, #first #( | #rest )*)", {{"first", first}, {"rest", rest}});
+  // Both forms are flat: the alternatives of one pattern, or the elements of one slice.
+  std::vector<TokenStream> literals;
+  literals.reserve(values.size());
+  if (values.size() <= kMaxPatternValues) {
+    for (i128 v : values) literals.push_back({integer_token(v, item_span)});
+    TokenStream first = std::move(literals.front());
+    std::vector<TokenStream> rest(std::make_move_iterator(literals.begin() + 1),
+                                  std::make_move_iterator(literals.end()));
+    return quote("::core::matches!(*bits, #first #( | #rest )*)", {{"first", first}, {"rest", rest}});
+  }
+  // Sorted as the tag type orders them: the literals of an unsigned tag are never negative
+  // (the compiler refuses those), so the signed order is the tag's order.
+  std::sort(values.begin(), values.end());
+  for (i128 v : values) literals.push_back({integer_token(v, item_span)});
+  return quote("#crate::derive::is_one_of(&[ #( #value ),* ], bits)",
+               {{"crate", crate_path}, {"value", literals}});
 }
 
 }  // namespace
@@ -44,15 +63,25 @@ Result<TokenStream> validity_test(const std::vector<Variant>& variants, SpanId i
 Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(const DeriveItem& item,
                                                                    const std::vector<Variant>& variants,
                                                                    const TokenStream& crate_path) {
-  MC_TRY(TokenStream test, validity_test(variants, item.first_span));
+  MC_TRY(TokenStream test, validity_test(variants, item.first_span, crate_path));
   MC_TRY(EnumDiscriminant discriminant, get_enum_discriminant(item, crate_path));
+  MC_TRY(Representation repr, get_repr(item.attrs));
   ImplParts parts;
   parts.items = std::move(discriminant.extra_definitions);
-  parts.body = quote(
-      "type Bits = #discriminant_type; "
-      "#[inline] #[allow(clippy::double_comparisons)] "
-      "fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { #validity_test }",
-      {{"discriminant_type", discriminant.type}, {"validity_test", test}});
+  if (repr.align) {
+    // An alignment beyond the tag's makes the enum larger than its bits: the compiler compares
+    // the enum with its tag alone (the same variants without the alignment).
+    MC_TRY(TokenStream tag_enum, generate_enum_discriminant(item));
+    quote_into(parts.items, "const _: () = { #tag_enum #assert };",
+               {{"tag_enum", tag_enum},
+                {"assert", generate_assert_enum_is_its_tag(item, "CheckedBitPattern", crate_path)}});
+  }
+  quote_into(parts.body,
+             "type Bits = #discriminant_type; "
+             "#[inline] #[allow(clippy::double_comparisons)] "
+             "fn is_valid_bit_pattern(bits: &<Self as #crate::CheckedBitPattern>::Bits) -> ::core::primitive::bool "
+             "{ #validity_test }",
+             {{"discriminant_type", discriminant.type}, {"crate", crate_path}, {"validity_test", test}});
   return parts;
 }
 

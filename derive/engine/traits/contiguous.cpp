@@ -1,9 +1,13 @@
 #include "traits/contiguous.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "front/crate_path.h"
 #include "layout/discriminant.h"
+#include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
 #include "layout/shape.h"
 #include "tokens/literal.h"
@@ -12,6 +16,19 @@
 namespace memcraft {
 namespace {
 
+const char kNotContiguous[] = "Contiguous requires the enum discriminants to be contiguous";
+
+// What to tell the user besides the fixed message: the smallest value in the range that no
+// variant has. (Values that fill their range but repeat are the compiler's to report.)
+std::string not_contiguous_message(std::vector<i128> values) {
+  std::sort(values.begin(), values.end());
+  for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+    // values[i] < values[i + 1], so values[i] + 1 cannot overflow.
+    if (values[i + 1] != values[i] && values[i + 1] != values[i] + 1)
+      return std::string(kNotContiguous) + ": no variant has the value " + decimal(values[i] + 1);
+  }
+  return kNotContiguous;
+}
 
 }  // namespace
 
@@ -19,7 +36,7 @@ Result<TokenStream> Contiguous::ident(const DeriveItem& /*item*/, const TokenStr
   return crate_item_path(crate_path, "Contiguous");
 }
 
-Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, const TokenStream& /*crate_path*/) {
+Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, const TokenStream& crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   std::optional<IntegerRepr> int_kind = repr.repr.as_integer();
   if (!int_kind) return SpannedError::call_site("Contiguous requires the enum to be #[repr(Int)]");
@@ -29,31 +46,54 @@ Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, const TokenStre
 
   i128 min = kI128Max;
   i128 max = kI128Min;
-  u128 count = 0;
+  std::vector<i128> values;
+  values.reserve(variants->size());
   VariantDiscriminantIterator discriminants(*variants);
   while (std::optional<Result<VariantDiscriminant>> next = discriminants.next()) {
     MC_TRY(VariantDiscriminant d, std::move(*next));
     if (d.value < min) min = d.value;
     if (d.value > max) max = d.value;
-    ++count;
+    values.push_back(d.value);
   }
+  const u128 count = values.size();
   // Without variants there is no range at all. Otherwise the spread is formed in unsigned
   // arithmetic, where it is exact even between the two ends of i128.
-  if (count == 0 || static_cast<u128>(max) - static_cast<u128>(min) != count - 1)
-    return SpannedError::call_site("Contiguous requires the enum discriminants to be contiguous");
+  if (count == 0) return SpannedError::call_site(kNotContiguous);
+  if (static_cast<u128>(max) - static_cast<u128>(min) != count - 1)
+    return SpannedError::call_site(not_contiguous_message(std::move(values)));
 
-  TokenTree int_type = print_integer_repr(*int_kind);
+  TokenStream int_type = primitive_integer_type(*int_kind);
+  TokenStream name{item.name};
   ImplParts parts;
+  if (repr.align) {
+    // `#[repr(Int, align(N))]`: a value is an `Int` only when the alignment adds nothing.
+    parts.items = quote(
+        "const _: () = ::core::assert!(::core::mem::size_of::< #name >() == ::core::mem::size_of::< #int >() "
+        "&& ::core::mem::align_of::< #name >() == ::core::mem::align_of::< #int >(), "
+        "\"derive(Contiguous) was applied to a type with padding\");",
+        {{"name", name}, {"int", int_type}});
+  }
+  // With an alignment the enum may be larger than `Int`, which `transmute` would refuse with an
+  // error of its own beside the assertion's; a copy of `Int`'s bytes is the same conversion
+  // when the sizes agree, and the assertion stops the build when they do not.
+  TokenStream conversion =
+      repr.align ? quote("::core::mem::transmute_copy::< #int, Self >(&value)", {{"int", int_type}})
+                 : quote("::core::mem::transmute::< #int, Self >(value)", {{"int", int_type}});
+  // Every associated item through the trait: a variant named `MIN_VALUE` or `Int` would be
+  // what `Self::MIN_VALUE` or `Self::Int` means.
   parts.body = quote(
       "type Int = #int; "
       "#[allow(clippy::missing_docs_in_private_items)] const MIN_VALUE: #int = #min; "
       "#[allow(clippy::missing_docs_in_private_items)] const MAX_VALUE: #int = #max; "
-      "#[inline] fn from_integer(value: Self::Int) -> Option<Self> { "
+      "#[inline] fn from_integer(value: #int) -> ::core::option::Option<Self> { "
       "#[allow(clippy::manual_range_contains)] "
-      "if Self::MIN_VALUE <= value && value <= Self::MAX_VALUE { "
-      "Some(unsafe { ::core::mem::transmute(value) }) } else { None } } "
-      "#[inline] fn into_integer(self) -> Self::Int { self as #int }",
+      "if <Self as #crate::Contiguous>::MIN_VALUE <= value && value <= <Self as #crate::Contiguous>::MAX_VALUE { "
+      "::core::option::Option::Some(unsafe { #conversion }) } "
+      "else { ::core::option::Option::None } } "
+      "#[inline] fn into_integer(self) -> #int { self as #int }",
       {{"int", int_type},
+       {"crate", crate_path},
+       {"conversion", conversion},
        {"min", integer_token(min, item.first_span)},
        {"max", integer_token(max, item.first_span)}});
   return parts;

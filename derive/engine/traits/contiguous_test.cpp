@@ -1,6 +1,8 @@
 // `#[derive(Contiguous)]`.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "testing/item_fixtures.h"
 
 namespace memcraft {
@@ -8,15 +10,17 @@ namespace {
 
 using testing::canon;
 
-std::string contiguous_impl(const char* int_type, const char* min, const char* max) {
-  const std::string t = int_type;
+std::string contiguous_impl(const char* int_name, const char* min, const char* max) {
+  const std::string t = std::string("::core::primitive::") + int_name;
   return "unsafe impl ::memcraft::Contiguous for E { type Int = " + t + "; "
          "#[allow(clippy::missing_docs_in_private_items)] const MIN_VALUE: " + t + " = " + min + "; "
          "#[allow(clippy::missing_docs_in_private_items)] const MAX_VALUE: " + t + " = " + max + "; "
-         "#[inline] fn from_integer(value: Self::Int) -> Option<Self> { "
-         "#[allow(clippy::manual_range_contains)] if Self::MIN_VALUE <= value && value <= Self::MAX_VALUE { "
-         "Some(unsafe { ::core::mem::transmute(value) }) } else { None } } "
-         "#[inline] fn into_integer(self) -> Self::Int { self as " + t + " } }";
+         "#[inline] fn from_integer(value: " + t + ") -> ::core::option::Option<Self> { "
+         "#[allow(clippy::manual_range_contains)] if <Self as ::memcraft::Contiguous>::MIN_VALUE <= value && "
+         "value <= <Self as ::memcraft::Contiguous>::MAX_VALUE { "
+         "::core::option::Option::Some(unsafe { ::core::mem::transmute::<" + t + ", Self>(value) }) } "
+         "else { ::core::option::Option::None } } "
+         "#[inline] fn into_integer(self) -> " + t + " { self as " + t + " } }";
 }
 
 TEST(Contiguous, Output) {
@@ -29,7 +33,6 @@ TEST(Contiguous, Output) {
       // Repeated values are the compiler's to refuse; only the spread and the count are compared.
       {"#[repr(u8)] enum E { A = 0, B = 0, C = 2 }", "u8", "0", "2"},
       {"#[repr(u8)] enum E { A = 300 }", "u8", "300", "300"},
-      {"#[repr(usize)] #[repr(align(4))] enum E { A = b'a', B }", "usize", "97", "98"},
       {"#[repr(i128)] enum E { A = 170141183460469231731687303715884105726, B }", "i128",
        "170141183460469231731687303715884105726", "170141183460469231731687303715884105727"},
   };
@@ -39,6 +42,19 @@ TEST(Contiguous, Output) {
     // Re-read, so a generated `-1` literal compares with the lexed `- 1`.
     EXPECT_EQ(canon(e.text), canon(contiguous_impl(c.int_type, c.min, c.max))) << c.item;
   }
+}
+
+TEST(Contiguous, AnAlignmentMustAddNothingToTheInteger) {
+  testing::Expansion e = testing::expand(derive_contiguous, "#[repr(usize)] #[repr(align(4))] enum E { A = b'a', B }");
+  ASSERT_FALSE(e.is_error) << e.message;
+  EXPECT_EQ(canon(e.text),
+            canon("const _: () = ::core::assert!(::core::mem::size_of::<E>() == "
+                  "::core::mem::size_of::<::core::primitive::usize>() && ::core::mem::align_of::<E>() == "
+                  "::core::mem::align_of::<::core::primitive::usize>(), "
+                  "\"derive(Contiguous) was applied to a type with padding\");" +
+                  std::regex_replace(contiguous_impl("usize", "97", "98"),
+                                     std::regex("transmute::<(::core::primitive::usize), Self>\\(value\\)"),
+                                     "transmute_copy::<$1, Self>(&value)")));
 }
 
 TEST(Contiguous, BoundsAreLiteralsAtTheItem) {
@@ -55,6 +71,10 @@ TEST(Contiguous, BoundsAreLiteralsAtTheItem) {
 TEST(Contiguous, Errors) {
   const std::string repr = "Contiguous requires the enum to be #[repr(Int)] @ <call site>";
   const std::string gaps = "Contiguous requires the enum discriminants to be contiguous @ <call site>";
+  auto missing = [](const char* value) {
+    return std::string("Contiguous requires the enum discriminants to be contiguous: no variant has the value ") +
+           value + " @ <call site>";
+  };
   struct Case { const char* item; std::string want; };
   const Case cases[] = {
       {"#[repr(u8, u8)] enum E { A }", "unexpected end of input, duplicate representation hint @ )"},
@@ -71,13 +91,18 @@ TEST(Contiguous, Errors) {
       {"#[repr(u8)] enum E { A, B = FOO, C = 'c' }", "Not an integer expression @ <call site>"},
       {"#[repr(u128)] enum E { A = 170141183460469231731687303715884105728 }",
        "number too large to fit in target type @ 170141183460469231731687303715884105728"},
-      {"#[repr(u8)] enum E { A = 0, B = 2 }", gaps},
+      // The first value of the range that no variant has, whatever the declaration order.
+      {"#[repr(u8)] enum E { A = 0, B = 2 }", missing("1")},
+      {"#[repr(i8)] enum E { A = 4, B = -2, C = 0, D = 1, F = 6 }", missing("-1")},
+      {"#[repr(u8)] enum E { A = 3, B = 3, C = 6 }", missing("4")},
+      // Repeated values that fill their range: nothing is missing (the compiler names the repeat).
       {"#[repr(u8)] enum E { A = 1, B = 1 }", gaps},
       // No variants: no range. Values at both ends of i128: a spread that i128 cannot hold.
       {"#[repr(u8)] enum E {}", gaps},
-      {"#[repr(i128)] enum E { A = 170141183460469231731687303715884105727, B }", gaps},
+      {"#[repr(i128)] enum E { A = 170141183460469231731687303715884105727, B }",
+       missing("-170141183460469231731687303715884105727")},
       {"#[repr(i128)] enum E { A = -170141183460469231731687303715884105727, B = 170141183460469231731687303715884105727 }",
-       gaps},
+       missing("-170141183460469231731687303715884105726")},
   };
   for (const Case& c : cases) {
     testing::ParsedItem p(c.item);

@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "front/crate_path.h"
+#include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
 #include "layout/shape.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
+#include "tokens/literal.h"
 #include "tokens/print.h"
 #include "tokens/quote.h"
 
@@ -17,6 +19,11 @@ namespace {
 const char kNeedsAttribute[] =
     "when deriving TransparentWrapper for a struct with more than one field, you need to specify "
     "the transparent field using #[transparent(T)]";
+// Holds the compiler's own words for the same fault, which is what the user knows it by.
+const char kTrivialWrapped[] =
+    "derive(TransparentWrapper): the wrapped type is zero-sized with alignment 1 but the struct is "
+    "not; a transparent struct needs at most one field with non-trivial size or alignment, and it "
+    "must be the wrapped field";
 const char kOneField[] = "TransparentWrapper must have one field of the wrapped type";
 const char kOneFieldExplicit[] =
     "TransparentWrapper must have one field of the wrapped type. The type given in "
@@ -92,20 +99,53 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, const To
   }
   if (!wrapped_field) return SpannedError::call_site(kOneField);
 
-  // A transparent struct whose first field has size 1 is accepted only when every other field
-  // is zero-sized with alignment 1.
+  // The items below are items of their own, where `Self` would mean the probe or nothing: the
+  // item's own type stands for it.
+  std::vector<TokenStream> others;
+  others.reserve(nonwrapped.size());
+  for (const TokenStream& ty : nonwrapped) others.push_back(replace_self(ty, item));
+  std::vector<std::string> taken;
+  for (const TokenTree& t : crate_path)
+    if (t.is_ident()) taken.push_back(t.text);
+  TokenStream param{TokenTree::ident(fresh_name("Z", taken))};
+  TokenStream generics = replace_self(impl_generics(item.generics), item);
+  TokenStream where = replace_self(where_clause(item.generics.where_clause), item);
+  TokenStream wrapped_ty = replace_self(*wrapped_field, item);
+  TokenStream zeroable_check = quote(
+      "fn assert_zeroable<#param: #crate::Zeroable>() {} "
+      "#[allow(clippy::multiple_bound_locations)] fn check #impl_generics () #where_clause { "
+      "#( assert_zeroable::<#nonwrapped>(); )* }",
+      {{"param", param}, {"crate", crate_path}, {"impl_generics", generics}, {"where_clause", where},
+       {"nonwrapped", others}});
+
+  if (item.generics.params.empty()) {
+    // The compiler makes sure that at most one field is not zero-sized with alignment 1, and
+    // that field must be the wrapped one: a trivial wrapped type needs a trivial struct. Asked
+    // this way the check passes when the compiler refuses the struct for a second field, so the
+    // user sees that error once (a probe struct would repeat it at the derive).
+    return quote(
+        "const _: () = { #[allow(unused_imports)] use #crate::derive::UnsizedLayout as _; "
+        "::core::assert!(!#crate::derive::Layout::<#wrapped_field>::IS_TRIVIAL || "
+        "#crate::derive::Layout::<#name>::IS_TRIVIAL, #message); #zeroable_check };",
+        {{"crate", crate_path},
+         {"wrapped_field", wrapped_ty},
+         {"name", TokenStream{item.name}},
+         {"message", TokenStream{string_token(kTrivialWrapped)}},
+         {"zeroable_check", zeroable_check}});
+  }
+  // Sizes of generic types are not known to a constant, so a probe: a transparent struct whose
+  // first field has size 1 is accepted only when every other field is zero-sized with
+  // alignment 1.
   return quote(
       "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
       "struct AssertWrappedIsWrapped #impl_generics "
-      "((u8, ::core::marker::PhantomData<#wrapped_field>), #(#nonwrapped),*) #where_clause; "
-      "fn assert_zeroable<Z: #crate::Zeroable>() {} "
-      "#[allow(clippy::multiple_bound_locations)] fn check #impl_generics () #where_clause { "
-      "#( assert_zeroable::<#nonwrapped>(); )* } };",
-      {{"impl_generics", impl_generics(item.generics)},
-       {"wrapped_field", *wrapped_field},
-       {"nonwrapped", nonwrapped},
-       {"where_clause", where_clause(item.generics.where_clause)},
-       {"crate", crate_path}});
+      "((::core::primitive::u8, ::core::marker::PhantomData<#wrapped_field>), #(#nonwrapped),*) #where_clause; "
+      "#zeroable_check };",
+      {{"impl_generics", generics},
+       {"wrapped_field", wrapped_ty},
+       {"nonwrapped", others},
+       {"where_clause", where},
+       {"zeroable_check", zeroable_check}});
 }
 
 }  // namespace memcraft

@@ -14,17 +14,29 @@ using testing::canon;
 std::string assertion(const std::string& generics, const std::string& wrapped, const std::string& others,
                       const std::string& where, const std::string& checks) {
   return "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
-         "struct AssertWrappedIsWrapped " + generics + " ((u8, ::core::marker::PhantomData<" + wrapped + ">), " +
+         "struct AssertWrappedIsWrapped " + generics + " ((::core::primitive::u8, ::core::marker::PhantomData<" + wrapped + ">), " +
          others + ") " + where + "; fn assert_zeroable<Z: ::memcraft::Zeroable>() {} "
          "#[allow(clippy::multiple_bound_locations)] fn check " + generics + " () " + where + " { " + checks +
          " } };";
+}
+
+// The check of an item without generic parameters: a trivial wrapped type needs a trivial item.
+std::string layout_assertion(const std::string& name, const std::string& wrapped, const std::string& checks,
+                             const std::string& crate = "::memcraft", const std::string& param = "Z") {
+  return "const _: () = { #[allow(unused_imports)] use " + crate + "::derive::UnsizedLayout as _; "
+         "::core::assert!(!" + crate + "::derive::Layout::<" + wrapped + ">::IS_TRIVIAL || " + crate +
+         "::derive::Layout::<" + name + ">::IS_TRIVIAL, \"derive(TransparentWrapper): the wrapped type is "
+         "zero-sized with alignment 1 but the struct is not; a transparent struct needs at most one field "
+         "with non-trivial size or alignment, and it must be the wrapped field\"); "
+         "fn assert_zeroable<" + param + ": " + crate + "::Zeroable>() {} "
+         "#[allow(clippy::multiple_bound_locations)] fn check () { " + checks + " } };";
 }
 
 TEST(TransparentWrapper, Output) {
   struct Case { const char* item; std::string want; };
   const Case cases[] = {
       {"#[repr(transparent)] struct W(u32);",
-       assertion("", "u32", "", "", "") + "unsafe impl ::memcraft::TransparentWrapper<u32> for W {}"},
+       layout_assertion("W", "u32", "") + "unsafe impl ::memcraft::TransparentWrapper<u32> for W {}"},
       // The assertions see the driver's bounds; the impl keeps only the user's where clause.
       {"#[repr(transparent)] #[transparent(u16)] struct T<X> where X: Copy { inner: u16, extra: PhantomData<X> }",
        assertion("<X>", "u16", "PhantomData<X>", "where X: Copy, X: ::memcraft::TransparentWrapper<u16>",
@@ -35,21 +47,30 @@ TEST(TransparentWrapper, Output) {
            "unsafe impl<T> ::memcraft::TransparentWrapper<T> for W<T> {}"},
       // The wrapped field may stand anywhere; the others keep declaration order.
       {"#[repr(transparent)] #[transparent(Vec<u8>)] struct S { a: (), b: Vec<u8>, c: [u8; 0] }",
-       assertion("", "Vec<u8>", "(), [u8; 0]", "", "assert_zeroable::<()>(); assert_zeroable::<[u8; 0]>();") +
+       layout_assertion("S", "Vec<u8>", "assert_zeroable::<()>(); assert_zeroable::<[u8; 0]>();") +
            "unsafe impl ::memcraft::TransparentWrapper<Vec<u8>> for S {}"},
       // The first attribute that names a type wins; one that names none is skipped.
       {"#[repr(transparent)] #[transparent([u8; 4])] #[transparent] #[transparent = \"u8\"] "
        "#[transparent(u16)] #[transparent(u32)] struct S { a: u32, b: u16 }",
-       assertion("", "u16", "u32", "", "assert_zeroable::<u32>();") +
+       layout_assertion("S", "u16", "assert_zeroable::<u32>();") +
            "unsafe impl ::memcraft::TransparentWrapper<u16> for S {}"},
       {"#[repr(transparent)] #[transparent[(u16)]] struct S { a: u16, b: () }",
-       assertion("", "u16", "()", "", "assert_zeroable::<()>();") +
+       layout_assertion("S", "u16", "assert_zeroable::<()>();") +
            "unsafe impl ::memcraft::TransparentWrapper<u16> for S {}"},
+      // `Self` in a copied type or predicate means the item; the checker's parameter is named
+      // after nothing in the crate path.
+      {"#[repr(transparent)] #[transparent(u8)] struct S<T> where Self: Sized { a: u8, b: PhantomData<(Self, T)> }",
+       assertion("<T>", "u8", "PhantomData<(S<T>, T)>", "where S<T>: Sized, T: ::memcraft::TransparentWrapper<u8>",
+                 "assert_zeroable::<PhantomData<(S<T>, T)>>();") +
+           "unsafe impl<T> ::memcraft::TransparentWrapper<u8> for S<T> where Self: Sized {}"},
+      {"#[memcraft(crate = \"Z\")] #[repr(transparent)] struct W(u8);",
+       layout_assertion("W", "u8", "", "Z", "Z_") + "unsafe impl Z::TransparentWrapper<u8> for W {}"},
       {"#[memcraft(crate = \"m\")] #[repr(transparent)] struct W(u8);",
-       "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
-       "struct AssertWrappedIsWrapped ((u8, ::core::marker::PhantomData<u8>),); "
-       "fn assert_zeroable<Z: m::Zeroable>() {} #[allow(clippy::multiple_bound_locations)] fn check () {} }; "
-       "unsafe impl m::TransparentWrapper<u8> for W {}"},
+       layout_assertion("W", "u8", "", "m") + "unsafe impl m::TransparentWrapper<u8> for W {}"},
+      // `Self` stands for the item in the check of a non-generic item too.
+      {"#[repr(transparent)] #[transparent(u8)] struct S { a: u8, b: PhantomData<Self> }",
+       layout_assertion("S", "u8", "assert_zeroable::<PhantomData<S>>();") +
+           "unsafe impl ::memcraft::TransparentWrapper<u8> for S {}"},
   };
   for (const Case& c : cases) {
     testing::Expansion e = testing::expand(derive_transparent, c.item);
@@ -94,7 +115,7 @@ TEST(TransparentWrapper, FieldsMatchTokenWise) {
   body.stream.push_back(TokenTree::group(Delimiter::None, lex("u16").value()));
   TokenStream out = derive_transparent(item);
   EXPECT_EQ(testing::test_text(out),
-            canon(assertion("", "u16", "()", "", "assert_zeroable::<()>();") +
+            canon(layout_assertion("S", "u16", "assert_zeroable::<()>();") +
                   "unsafe impl ::memcraft::TransparentWrapper<u16> for S {}"));
 }
 
