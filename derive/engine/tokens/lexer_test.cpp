@@ -59,6 +59,7 @@ TEST(Lexer, UnicodeIdentifiers) {
       {"e\xCC\x81 _\xE2\x80\xBF", "I:e\xCC\x81 I:_\xE2\x80\xBF"},  // combining acute, tie (XID_Continue)
       {"'größe 'é' 1é", "P:'j I:größe L:'é' L:1é"},
       // Not identifier characters at all, or not at the start.
+      {"a \\ b", "error: unknown start of token"},  // no token is a backslash
       {"a→b", "error: unknown start of token"},
       {"\xCC\x81x", "error: unknown start of token"},
       {"T: Copy + ✓", "error: unknown start of token"},
