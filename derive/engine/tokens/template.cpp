@@ -12,7 +12,6 @@
 namespace memcraft {
 namespace {
 
-
 // Whether a template token can travel as text that the compiler's lexer reads back as the same
 // token, and that can never stop it: plain identifiers, puncts, integer and plain string
 // literals, delimited groups of such.
