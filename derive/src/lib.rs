@@ -140,8 +140,9 @@ impl Request {
             match tree {
                 TokenTree::Ident(ident) => {
                     self.bytes.push(b'I');
-                    self.write_span(ident.span(), Some(TokenTree::Ident(ident.clone())))?;
-                    self.write_text(&ident.to_string())?;
+                    let text = ident.to_string();
+                    self.write_span(ident.span(), Some(TokenTree::Ident(ident)))?;
+                    self.write_text(&text)?;
                 }
                 TokenTree::Punct(punct) => {
                     let ch = punct.as_char();
@@ -149,9 +150,10 @@ impl Request {
                         return Err("memcraft: unexpected punctuation character from the compiler");
                     }
                     self.bytes.push(b'P');
-                    self.write_span(punct.span(), Some(TokenTree::Punct(punct.clone())))?;
+                    let joint = punct.spacing() == Spacing::Joint;
+                    self.write_span(punct.span(), Some(TokenTree::Punct(punct)))?;
                     self.bytes.push(ch as u8);
-                    self.bytes.push(u8::from(punct.spacing() == Spacing::Joint));
+                    self.bytes.push(u8::from(joint));
                 }
                 TokenTree::Literal(literal) => {
                     self.bytes.push(b'L');
