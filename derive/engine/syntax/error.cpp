@@ -9,6 +9,11 @@ SpannedError SpannedError::over(const TokenStream& tokens, std::string message) 
   return between(tokens.front().first_span(), tokens.back().last_span(), std::move(message));
 }
 
+SpannedError nesting_too_deep(SpanId span) {
+  return SpannedError::at(span,
+                          "nesting too deep (more than " + std::to_string(kMaxNesting) + " levels)");
+}
+
 TokenStream SpannedError::to_compile_error() const {
   TokenStream out;
   out.reserve(7);

@@ -1,12 +1,18 @@
 // Errors are values: one message over a span range, rendered as one compile_error!.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
 #include "tokens/token.h"
 
 namespace memcraft {
+
+// How deep groups, and generic brackets `<...>`, may nest in what the derives read. Every pass
+// over a request either works without recursion or recurses in frames small enough for this
+// many levels on a compiler thread's stack.
+constexpr std::size_t kMaxNesting = 4096;
 
 struct SpannedError {
   std::string message;
@@ -29,6 +35,9 @@ struct SpannedError {
   // and the literal the end span, so the compiler underlines the whole range.
   TokenStream to_compile_error() const;
 };
+
+// "nesting too deep (more than N levels)", at the group or `<` that goes past the limit.
+SpannedError nesting_too_deep(SpanId span);
 
 // Either a value or the one error that ended the request.
 template <class T>

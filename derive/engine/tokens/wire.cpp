@@ -14,11 +14,6 @@
 namespace memcraft {
 namespace {
 
-// Past the parser's own limit, nesting is refused there, at the offending group. This bound only
-// keeps what the item's trees cost to copy and free (which recurses per level) small, whatever
-// the bytes say.
-constexpr std::size_t kMaxWireDepth = 4096;
-
 class WireReader {
  public:
   WireReader(const unsigned char* data, std::size_t len) : data_(data), len_(len) {}
@@ -78,7 +73,7 @@ class WireReader {
           if (!read_u8(delim) || delim > 3) return false;
           t.delimiter = static_cast<Delimiter>(delim);
           if (!read_u32(t.span) || !read_u32(t.open) || !read_u32(t.close)) return false;
-          if (open.size() > kMaxWireDepth) {
+          if (open.size() > kMaxNesting) {
             too_deep = t.first_span();
             return false;
           }
@@ -222,8 +217,7 @@ Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len) {
   std::optional<SpanId> too_deep;
   if (!reader.read_all(out, too_deep)) {
     if (too_deep) {
-      return SpannedError::at(*too_deep, "nesting too deep (more than " +
-                                             std::to_string(kMaxWireDepth) + " levels)");
+      return nesting_too_deep(*too_deep);
     }
     return SpannedError::call_site("memcraft: malformed token stream from the compiler bridge");
   }
