@@ -133,7 +133,7 @@ bool is_wire_punct(char c) {
 // Whether a token can travel as text: it has the call-site span throughout, and its text is one
 // the compiler's lexer reads back as the same token. Literals are limited to the kinds we
 // generate, so that an engine bug can never hand the compiler an unterminated quote.
-bool is_text_safe(const TokenTree& t) {
+bool is_text_safe_token(const TokenTree& t) {
   switch (t.kind) {
     case TokenKind::Ident:
       return t.span == kCallSite && is_plain_ident(t.text);
@@ -144,42 +144,27 @@ bool is_text_safe(const TokenTree& t) {
       if (parse_integer_literal(t.text)) return true;
       return t.text[0] == '"' && parse_string_literal(t.text).has_value();
     case TokenKind::Group:
-      if (t.delimiter == Delimiter::None || t.span != kCallSite || t.open != kCallSite ||
-          t.close != kCallSite)
-        return false;
-      for (const TokenTree& inner : t.stream)
-        if (!is_text_safe(inner)) return false;
-      return true;
+      return t.delimiter != Delimiter::None && t.span == kCallSite && t.open == kCallSite &&
+             t.close == kCallSite;
   }
   return false;
 }
 
-void encode_tree(std::string& out, const TokenTree& t);
-
-void encode_into(std::string& out, const TokenStream& stream) {
-  std::size_t i = 0;
-  while (i < stream.size()) {
-    // The longest run of text-safe tokens from here. It must not end in a joint punct (a `'`
-    // or the first `:` of `::` would lose its partner), and a `'` needs its identifier.
-    std::size_t end = i;
-    while (end < stream.size() && is_text_safe(stream[end])) ++end;
-    while (end > i && stream[end - 1].is_punct() &&
-           (stream[end - 1].spacing == Spacing::Joint || stream[end - 1].ch == '\''))
-      --end;
-    if (end - i >= 2 || (end > i && stream[i].is_group())) {
-      TokenStream run(stream.begin() + static_cast<std::ptrdiff_t>(i),
-                      stream.begin() + static_cast<std::ptrdiff_t>(end));
-      out += 'T';
-      put_text(out, to_string(run));
-      i = end;
-      continue;
-    }
-    encode_tree(out, stream[i]);
-    ++i;
+// The same for a group's contents, without recursion (they nest as deep as a field type).
+bool is_text_safe(const TokenTree& tree) {
+  if (!is_text_safe_token(tree)) return false;
+  if (tree.stream.empty()) return true;
+  std::vector<const TokenTree*> pending{&tree};
+  while (!pending.empty()) {
+    const TokenTree* t = pending.back();
+    pending.pop_back();
+    if (!is_text_safe_token(*t)) return false;
+    for (const TokenTree& inner : t->stream) pending.push_back(&inner);
   }
+  return true;
 }
 
-void encode_tree(std::string& out, const TokenTree& t) {
+void encode_token(std::string& out, const TokenTree& t) {
   switch (t.kind) {
     case TokenKind::Ident:
       out += 'I';
@@ -197,15 +182,51 @@ void encode_tree(std::string& out, const TokenTree& t) {
       out += t.ch;
       out += static_cast<char>(t.spacing == Spacing::Joint ? 1 : 0);
       break;
-    case TokenKind::Group:
+    case TokenKind::Group:  // its contents and end mark follow
       out += 'G';
       out += static_cast<char>(t.delimiter);
       put_u32(out, t.span);
       put_u32(out, t.open);
       put_u32(out, t.close);
-      encode_into(out, t.stream);
-      out += 'E';
       break;
+  }
+}
+
+// Groups are written with a stack of the streams being written rather than by recursion: the
+// answer nests as deep as the item does.
+void encode_into(std::string& out, const TokenStream& top) {
+  struct Frame {
+    const TokenStream* stream;
+    std::size_t index;
+  };
+  std::vector<Frame> frames{{&top, 0}};
+  while (!frames.empty()) {
+    Frame& f = frames.back();
+    const TokenStream& stream = *f.stream;
+    const std::size_t i = f.index;
+    if (i == stream.size()) {
+      frames.pop_back();
+      if (!frames.empty()) out += 'E';
+      continue;
+    }
+    // The longest run of text-safe tokens from here. It must not end in a joint punct (a `'`
+    // or the first `:` of `::` would lose its partner), and a `'` needs its identifier.
+    std::size_t end = i;
+    while (end < stream.size() && is_text_safe(stream[end])) ++end;
+    while (end > i && stream[end - 1].is_punct() &&
+           (stream[end - 1].spacing == Spacing::Joint || stream[end - 1].ch == '\''))
+      --end;
+    if (end - i >= 2 || (end > i && stream[i].is_group())) {
+      TokenStream run(stream.begin() + static_cast<std::ptrdiff_t>(i),
+                      stream.begin() + static_cast<std::ptrdiff_t>(end));
+      out += 'T';
+      put_text(out, to_string(run));
+      f.index = end;
+      continue;
+    }
+    f.index = i + 1;
+    encode_token(out, stream[i]);
+    if (stream[i].is_group()) frames.push_back(Frame{&stream[i].stream, 0});  // `f` not used past here
   }
 }
 
