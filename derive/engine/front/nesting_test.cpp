@@ -51,7 +51,7 @@ struct Request {
 struct Answer {
   std::string messages;             // the string literals of a compile error
   std::vector<SpanId> error_spans;  // the error's spans other than the call site
-  bool has_impl = false;
+  bool has_impl = false;            // an `impl` (of a trait: the answer is generated code)
 };
 
 std::uint32_t read_u32(const std::uint8_t* p) {
@@ -62,7 +62,6 @@ std::uint32_t read_u32(const std::uint8_t* p) {
 Answer read_answer(const std::uint8_t* bytes, std::size_t len) {
   Answer answer;
   bool error = false;
-  std::string previous_ident;
   for (std::size_t i = 0; i < len;) {
     const char tag = static_cast<char>(bytes[i++]);
     std::uint32_t span = kCallSite;
@@ -83,9 +82,8 @@ Answer read_answer(const std::uint8_t* bytes, std::size_t len) {
       i += 12;
     }
     if (text == "compile_error" || text.find("compile_error") != std::string::npos) error = true;
-    if (tag == 'T' && text.find("unsafe impl") != std::string::npos) answer.has_impl = true;
-    if (tag == 'I' && previous_ident == "unsafe" && text == "impl") answer.has_impl = true;
-    if (tag == 'I') previous_ident = text;
+    if ((tag == 'T' && text.find("impl") != std::string::npos) || (tag == 'I' && text == "impl"))
+      answer.has_impl = true;
     if (tag == 'L' && text[0] == '"' && error) answer.messages += text;
     if (error && span != kCallSite) answer.error_spans.push_back(span);
   }
@@ -127,30 +125,10 @@ constexpr std::size_t kSmallStack = 1 << 20;
 // Groups may nest this deep; the item's body is the first level.
 constexpr std::size_t kLimit = 4096;
 
-// `#[repr(C)] struct S { a: <field type> }` with the field type from `type_at`, which returns
-// the span of the token that reaches the deepest level.
-template <class TypeWriter>
-std::string struct_request(TypeWriter type_at, std::uint32_t* deepest = nullptr) {
-  Request r;
-  r.punct('#');
-  r.open(Delimiter::Bracket);
-  r.ident("repr");
-  r.open(Delimiter::Parenthesis);
-  r.ident("C");
-  r.close();
-  r.close();
-  r.ident("struct");
-  r.ident("S");
-  r.open(Delimiter::Brace);
-  r.ident("a");
-  r.punct(':');
-  std::uint32_t span = type_at(r);
-  if (deepest) *deepest = span;
-  r.close();
-  return r.bytes;
-}
+// A field type, written into the request; returns the span of its deepest group.
+using TypeWriter = std::uint32_t (*)(Request&, std::size_t levels);
 
-// `levels` tuples around `u8`: `((u8,),)`; returns the innermost group's span.
+// `levels` tuples around `u8`: `((u8,),)`.
 std::uint32_t nested_tuples(Request& r, std::size_t levels) {
   std::uint32_t last = 0;
   for (std::size_t i = 0; i < levels; ++i) last = r.open(Delimiter::Parenthesis);
@@ -175,26 +153,126 @@ std::uint32_t nested_arrays(Request& r, std::size_t levels) {
   return last;
 }
 
-TEST(Nesting, EveryDeriveHandlesTheLimitOnASmallStack) {
-  const std::string tuples = struct_request([](Request& r) { return nested_tuples(r, kLimit - 1); });
-  const std::string arrays = struct_request([](Request& r) { return nested_arrays(r, kLimit - 1); });
-  for (std::uint32_t derive = 0; derive < 9; ++derive) {
-    for (const std::string* request : {&tuples, &arrays}) {
-      Answer a = expand_on_small_stack(derive, *request, kSmallStack);
-      EXPECT_EQ(a.messages.find("nesting too deep"), std::string::npos) << derive << ": " << a.messages;
-      EXPECT_EQ(a.messages.find("memcraft:"), std::string::npos) << derive << ": " << a.messages;
-    }
+// `levels` generic arguments around `u8`: `W<W<u8>>`.
+std::uint32_t nested_generics(Request& r, std::size_t levels) {
+  std::uint32_t last = 0;
+  for (std::size_t i = 0; i < levels; ++i) {
+    r.ident("W");
+    last = r.punct('<');
   }
-  // Zeroable takes any repr and any field type: the whole answer is built.
-  EXPECT_TRUE(expand_on_small_stack(MEMCRAFT_ZEROABLE, tuples, kSmallStack).has_impl);
-  EXPECT_TRUE(expand_on_small_stack(MEMCRAFT_POD, arrays, kSmallStack).has_impl);
+  r.ident("u8");
+  for (std::size_t i = 0; i < levels; ++i) r.punct('>');
+  return last;
 }
 
-TEST(Nesting, OneLevelPastTheLimitIsAnErrorAtTheGroup) {
-  for (auto nested : {nested_tuples, nested_arrays}) {
+void repr(Request& r, std::initializer_list<const char*> hints) {
+  r.punct('#');
+  r.open(Delimiter::Bracket);
+  r.ident("repr");
+  r.open(Delimiter::Parenthesis);
+  bool first = true;
+  for (const char* hint : hints) {
+    if (!first) r.punct(',');
+    first = false;
+    r.ident(hint);
+  }
+  r.close();
+  r.close();
+}
+
+// `#[repr(C)] struct S { a: T }`, one more level of nesting than `levels` for the body.
+std::string c_struct(TypeWriter type, std::size_t levels, std::uint32_t* deepest = nullptr) {
+  Request r;
+  repr(r, {"C"});
+  r.ident("struct");
+  r.ident("S");
+  r.open(Delimiter::Brace);
+  r.ident("a");
+  r.punct(':');
+  std::uint32_t span = type(r, levels);
+  if (deepest) *deepest = span;
+  r.close();
+  return r.bytes;
+}
+
+// `#[repr(transparent)] #[transparent(T)] struct S(T);`
+std::string transparent_struct(TypeWriter type, std::size_t levels) {
+  Request r;
+  repr(r, {"transparent"});
+  r.punct('#');
+  r.open(Delimiter::Bracket);
+  r.ident("transparent");
+  r.open(Delimiter::Parenthesis);
+  type(r, levels);
+  r.close();
+  r.close();
+  r.ident("struct");
+  r.ident("S");
+  r.open(Delimiter::Parenthesis);
+  type(r, levels);
+  r.close();
+  r.punct(';');
+  return r.bytes;
+}
+
+// `#[repr(C, u8)] enum E { A(T), B }`
+std::string enum_with_fields(TypeWriter type, std::size_t levels) {
+  Request r;
+  repr(r, {"C", "u8"});
+  r.ident("enum");
+  r.ident("E");
+  r.open(Delimiter::Brace);
+  r.ident("A");
+  r.open(Delimiter::Parenthesis);
+  type(r, levels);
+  r.close();
+  r.punct(',');
+  r.ident("B");
+  r.close();
+  return r.bytes;
+}
+
+void expect_no_error(const Answer& a, std::uint32_t derive) {
+  EXPECT_EQ(a.messages.find("nesting too deep"), std::string::npos) << derive << ": " << a.messages;
+  EXPECT_EQ(a.messages.find("memcraft:"), std::string::npos) << derive << ": " << a.messages;
+}
+
+TEST(Nesting, EveryDeriveHandlesTheLimitOnASmallStack) {
+  // The item's body is the first level of groups, a tuple variant's fields the second.
+  const std::string arrays = c_struct(nested_arrays, kLimit - 1);
+  const std::string variant = enum_with_fields(nested_arrays, kLimit - 2);
+  for (std::uint32_t derive = 0; derive < 9; ++derive) {
+    for (const std::string* request : {&arrays, &variant}) {
+      Answer a = expand_on_small_stack(derive, *request, kSmallStack);
+      expect_no_error(a, derive);
+      // Whole answers where the derive takes the item (others refuse it for its shape).
+      const bool takes = request == &arrays ? derive != MEMCRAFT_TRANSPARENT_WRAPPER && derive != MEMCRAFT_CONTIGUOUS
+                                            : derive == MEMCRAFT_CHECKED_BIT_PATTERN || derive == MEMCRAFT_NO_UNINIT ||
+                                                  derive == MEMCRAFT_ZEROABLE || derive >= MEMCRAFT_BYTE_EQ;
+      if (takes) {
+        EXPECT_TRUE(a.has_impl) << derive << (request == &arrays ? " struct: " : " enum: ") << a.messages;
+      }
+    }
+  }
+  struct Case { std::string request; std::uint32_t derive; };
+  const Case more[] = {
+      {c_struct(nested_tuples, kLimit - 1), MEMCRAFT_ZEROABLE},
+      {c_struct(nested_generics, kLimit), MEMCRAFT_ZEROABLE},
+      {transparent_struct(nested_tuples, kLimit - 2), MEMCRAFT_TRANSPARENT_WRAPPER},
+  };
+  for (const Case& c : more) {
+    Answer a = expand_on_small_stack(c.derive, c.request, kSmallStack);
+    expect_no_error(a, c.derive);
+    EXPECT_TRUE(a.has_impl) << c.derive;
+  }
+}
+
+TEST(Nesting, OneLevelPastTheLimitIsAnErrorAtTheGroupOrBracket) {
+  struct Case { TypeWriter type; std::size_t levels; };
+  for (Case c : {Case{nested_tuples, kLimit}, Case{nested_arrays, kLimit},
+                 Case{nested_generics, kLimit + 1}}) {
     std::uint32_t deepest = 0;
-    const std::string request =
-        struct_request([&](Request& r) { return nested(r, kLimit); }, &deepest);
+    const std::string request = c_struct(c.type, c.levels, &deepest);
     Answer a = expand_on_small_stack(MEMCRAFT_ZEROABLE, request, kSmallStack);
     EXPECT_EQ(a.messages, "\"nesting too deep (more than 4096 levels)\"");
     EXPECT_FALSE(a.has_impl);

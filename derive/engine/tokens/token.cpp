@@ -120,12 +120,17 @@ TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, SpanId span,
 }
 
 void respan(TokenStream& stream, SpanId span) {
-  for (TokenTree& t : stream) {
-    t.span = span;
-    if (t.is_group()) {
-      t.open = span;
-      t.close = span;
-      respan(t.stream, span);
+  std::vector<TokenStream*> pending{&stream};
+  while (!pending.empty()) {
+    TokenStream* s = pending.back();
+    pending.pop_back();
+    for (TokenTree& t : *s) {
+      t.span = span;
+      if (t.is_group()) {
+        t.open = span;
+        t.close = span;
+        pending.push_back(&t.stream);
+      }
     }
   }
 }

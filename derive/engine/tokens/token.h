@@ -59,7 +59,7 @@ struct TokenTree {
   SpanId last_span() const { return kind == TokenKind::Group ? close : span; }
 };
 
-// Sets every span of the stream, recursively (tokens parsed out of a string literal).
+// Sets every span of the stream, groups included (tokens parsed out of a string literal).
 void respan(TokenStream& stream, SpanId span);
 
 // Appends `more` to `out`.
