@@ -1,5 +1,5 @@
-// Decoding the bridge's requests: nesting costs no native stack, and a bound past the parser's
-// limit is reported at the offending group.
+// Decoding the bridge's requests: nesting costs no native stack, and nesting past the limit is
+// reported at the offending group.
 #include "tokens/wire.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ TEST(Wire, Errors) {
   }
 }
 
-// Through the C entry: a field type nested past the parser's limit is one error, at the group
+// Through the C entry: a field type nested past the limit is one error, at the group
 // that goes too deep, however deep the input is.
 TEST(Wire, NestingPastTheLimitIsReportedAtTheGroup) {
   for (std::size_t depth : {4096u, 5000u, 20000u}) {
