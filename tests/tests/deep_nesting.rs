@@ -2,6 +2,8 @@
 //! need an array's traits, tuples for `Zeroable`): the derives accept them, and rustc checks
 //! what they generate. rustc's trait solver needs a recursion limit above the nesting.
 #![recursion_limit = "4096"]
+// The depth is the point of these types.
+#![allow(clippy::type_complexity)]
 
 use memcraft::{CheckedBitPattern, Pod, Zeroable};
 
