@@ -1,6 +1,7 @@
 //! Field types nested 2,000 levels deep, written out by a generator (arrays for the derives that
 //! need an array's traits, tuples for `Zeroable`): the derives accept them, and rustc checks
-//! what they generate. rustc's trait solver needs a recursion limit above the nesting.
+//! what they generate. rustc's trait solver needs a recursion limit above the nesting, and
+//! nightly rustc (1.97) a stack above its default 8 MiB for these types (see scripts/test-all).
 #![recursion_limit = "4096"]
 // The depth is the point of these types.
 #![allow(clippy::type_complexity)]
