@@ -1,6 +1,7 @@
 // Errors are values: one message over a span range, rendered as one compile_error!.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,11 @@
 namespace memcraft {
 
 struct TokenTree;
+
+// How deep groups, and generic brackets `<...>`, may nest in what the derives read. Every pass
+// over a request either works without recursion or recurses in frames small enough for this
+// many levels on a compiler thread's stack.
+constexpr std::size_t kMaxNesting = 4096;
 
 }  // namespace memcraft
 
@@ -41,6 +47,11 @@ struct SpannedError {
   // tokens, in syntax/error.cpp.
   std::vector<TokenTree> to_compile_error() const;
 };
+
+// "nesting too deep (more than N levels)", at the group or `<` that goes past the limit.
+inline SpannedError nesting_too_deep(SpanId span) {
+  return SpannedError::at(span, "nesting too deep (more than " + std::to_string(kMaxNesting) + " levels)");
+}
 
 // Either a value or the one error that ended the request.
 template <class T>

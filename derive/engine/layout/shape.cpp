@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "syntax/generics.h"
 #include "tokens/quote.h"
@@ -58,19 +59,34 @@ TokenStream self_type(const DeriveItem& item) {
   return out;
 }
 
-void append_replacing_self(TokenStream& out, const TokenStream& tokens, const TokenStream& self) {
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const TokenTree& t = tokens[i];
+// Without recursion: field types nest as deep as the input does. A group's copy is appended to
+// its parent's stream before its contents are, and the parent gets nothing more until they are
+// done, so the pointer to the copy's stream stays valid.
+void append_replacing_self(TokenStream& top, const TokenStream& tokens, const TokenStream& self) {
+  struct Frame {
+    const TokenStream* in;
+    std::size_t index;
+    TokenStream* out;
+  };
+  std::vector<Frame> frames{{&tokens, 0, &top}};
+  while (!frames.empty()) {
+    Frame& f = frames.back();
+    if (f.index == f.in->size()) {
+      frames.pop_back();
+      continue;
+    }
+    const TokenStream& in = *f.in;
+    TokenStream& out = *f.out;
+    const std::size_t i = f.index++;
+    const TokenTree& t = in[i];
     if (t.is_group()) {
-      TokenStream inner;
-      append_replacing_self(inner, t.stream, self);
-      TokenTree copy = t;
-      copy.stream = std::move(inner);
+      TokenTree copy = TokenTree::group(t.delimiter, {}, t.span, t.open, t.close);
       out.push_back(std::move(copy));
+      frames.push_back(Frame{&t.stream, 0, &out.back().stream});  // `f` is not used past here
     } else if (t.is_ident("Self")) {
       // `Self::X` needs the qualified form (`S<T>::X` is not a path in an expression).
-      const bool path_follows = i + 2 < tokens.size() && tokens[i + 1].is_punct(':') &&
-                                tokens[i + 1].spacing == Spacing::Joint && tokens[i + 2].is_punct(':');
+      const bool path_follows = i + 2 < in.size() && in[i + 1].is_punct(':') &&
+                                in[i + 1].spacing == Spacing::Joint && in[i + 2].is_punct(':');
       if (path_follows) out.push_back(TokenTree::punct('<', Spacing::Alone, t.span));
       for (TokenTree s : self) {
         if (s.span == kCallSite) s.span = t.span;
@@ -106,8 +122,15 @@ SpanId last_source_span(const TokenStream& ty) {
 }
 
 bool names_qualified_path(const TokenStream& tokens) {
-  for (const TokenTree& t : tokens)
-    if (t.is_ident("as") || (t.is_group() && names_qualified_path(t.stream))) return true;
+  std::vector<const TokenStream*> pending{&tokens};
+  while (!pending.empty()) {
+    const TokenStream* s = pending.back();
+    pending.pop_back();
+    for (const TokenTree& t : *s) {
+      if (t.is_ident("as")) return true;
+      if (t.is_group()) pending.push_back(&t.stream);
+    }
+  }
   return false;
 }
 

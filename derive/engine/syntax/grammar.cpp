@@ -47,10 +47,4 @@ Status finish(const Cursor& c) {
   return ok_status();
 }
 
-SpannedError too_deep(const Cursor& c) {
-  std::string message = "nesting too deep (more than " + std::to_string(kMaxDepth) + " levels)";
-  if (const TokenTree* t = c.peek()) return SpannedError::at(t->first_span(), std::move(message));
-  return SpannedError::at(c.end_span(), std::move(message));
-}
-
 }  // namespace memcraft

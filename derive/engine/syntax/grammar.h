@@ -3,7 +3,9 @@
 // The compiler has parsed the item already, so the grammar's job is to find where each piece
 // ends (a type, a bound list, a discriminant expression) and to keep its tokens; it checks as
 // much as it must to do that exactly, and answers any other token sequence with an error.
-// Recursion goes through type(), bounds() and bound(), which count their depth.
+// Recursion goes through type(), bounds() and bound(), which count their depth; past a modest
+// depth they stop descending and measure the rest of the type without recursion (skim_type), so
+// the native stack a parse needs is bounded whatever the nesting.
 #pragma once
 
 #include <cstddef>
@@ -83,12 +85,21 @@ class Grammar {
   Status lifetime_bounds(Cursor& c);
   Status where_predicate(Cursor& c);
 
+  // Consumes a type (or, with `allow_plus`, a bound list) without descending into it: groups
+  // are already delimited, and `<...>` is counted. It ends where the productions that call type()
+  // and bounds() expect the next token. `simple` as for type_with_shape().
+  Status skim_type(Cursor& c, bool allow_plus, bool* simple);
+
   Status operand_word(Cursor& c, bool& operand, bool& after_let);
   Status operand_punct(Cursor& c, bool& operand, bool after_let);
   Status closure(Cursor& c);
   Status pattern(Cursor& c);
 
+  // Recursion depth below which the grammar descends into types.
+  static constexpr int kDescendDepth = 48;
   int depth_ = 0;
+  // `<` open around the cursor (generic arguments and parameters, qualified paths).
+  std::size_t angles_ = 0;
 };
 
 // Shared by the grammar's files.
@@ -104,6 +115,5 @@ bool at_name(const Cursor& c);
 SpannedError expected(const Cursor& c, const char* what);
 // Fails unless the cursor is at the end.
 Status finish(const Cursor& c);
-SpannedError too_deep(const Cursor& c);
 
 }  // namespace memcraft

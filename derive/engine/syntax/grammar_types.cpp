@@ -5,17 +5,17 @@
 namespace memcraft {
 namespace {
 
-// One level of recursion, for as long as it lives.
-class DepthGuard {
+// One more level of `n`, for as long as it lives.
+template <class N>
+class Level {
  public:
-  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-  ~DepthGuard() { --depth_; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-  bool exceeded() const { return depth_ > kMaxDepth; }
+  explicit Level(N& n) : n_(n) { ++n_; }
+  ~Level() { --n_; }
+  Level(const Level&) = delete;
+  Level& operator=(const Level&) = delete;
 
  private:
-  int& depth_;
+  N& n_;
 };
 
 bool accepts_segment(const TokenTree* t, PathStyle style) {
@@ -57,9 +57,14 @@ bool at_variadic(const Cursor& c) { return c.peek_joint('.', '.') && c.peek_join
 }  // namespace
 
 Status Grammar::type_with_shape(Cursor& c, bool allow_plus, bool* simple) {
-  DepthGuard guard(depth_);
-  if (guard.exceeded()) return too_deep(c);
+  Level<int> level(depth_);
   if (simple) *simple = false;
+  if (depth_ > kDescendDepth) {
+    Cursor::Mark start = c.mark();
+    MC_CHECK(skim_type(c, allow_plus, simple));
+    if (c.mark() == start) return expected(c, "type");
+    return ok_status();
+  }
   if (c.invisible_group()) {
     // `$t:ty` and its kin: one complete type.
     Cursor inner = c.enter_invisible_group();
@@ -269,6 +274,7 @@ Status Grammar::path_with_shape(Cursor& c, PathStyle style, PathShape* shape) {
 }
 
 Status Grammar::qualified_path(Cursor& c, PathStyle style) {
+  Level<std::size_t> angle(angles_);
   c.next();  // `<`
   MC_CHECK(type(c));
   if (c.peek_ident("as")) {
@@ -282,6 +288,7 @@ Status Grammar::qualified_path(Cursor& c, PathStyle style) {
 }
 
 Status Grammar::generic_args(Cursor& c) {
+  Level<std::size_t> angle(angles_);
   c.next();  // `<`
   for (;;) {
     // A `>` closes whatever its spacing: `>>`, `>=` and `>>=` arrive one char at a time.
@@ -354,8 +361,8 @@ Status Grammar::paren_args(Cursor& c) {
 }
 
 Status Grammar::bounds(Cursor& c) {
-  DepthGuard guard(depth_);
-  if (guard.exceeded()) return too_deep(c);
+  Level<int> level(depth_);
+  if (depth_ > kDescendDepth) return skim_type(c, true, nullptr);
   while (can_start_bound(c, 0)) {
     MC_CHECK(bound(c));
     if (!c.peek_punct('+')) break;
@@ -365,8 +372,8 @@ Status Grammar::bounds(Cursor& c) {
 }
 
 Status Grammar::bound(Cursor& c) {
-  DepthGuard guard(depth_);
-  if (guard.exceeded()) return too_deep(c);
+  Level<int> level(depth_);
+  if (depth_ > kDescendDepth) return skim_type(c, false, nullptr);
   if (c.invisible_group()) {
     Cursor inner = c.enter_invisible_group();
     MC_CHECK(bound(inner));
@@ -407,6 +414,7 @@ Status Grammar::for_binder(Cursor& c) {
 }
 
 Status Grammar::generic_params(Cursor& c, std::vector<GenericParam>* out) {
+  Level<std::size_t> angle(angles_);
   c.next();  // `<`
   for (;;) {
     if (c.peek_punct('>')) {

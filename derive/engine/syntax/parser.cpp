@@ -6,8 +6,8 @@
 namespace memcraft {
 namespace {
 
-// Every later pass (copying, printing, quoting) walks groups recursively, so nesting is
-// bounded once, here, without recursion.
+// Group nesting is bounded once, here, without recursion: the wire decoder bounds what the
+// compiler hands over, but types and predicates also come lexed from helper attributes.
 Status check_nesting(const TokenStream& tokens) {
   struct Frame {
     const TokenStream* stream;
@@ -22,9 +22,7 @@ Status check_nesting(const TokenStream& tokens) {
     }
     const TokenTree& t = (*f.stream)[f.index++];
     if (!t.is_group()) continue;
-    if (frames.size() > static_cast<std::size_t>(kMaxDepth))
-      return SpannedError::at(t.first_span(), "nesting too deep (more than " +
-                                                  std::to_string(kMaxDepth) + " levels)");
+    if (frames.size() > kMaxNesting) return nesting_too_deep(t.first_span());
     frames.push_back(Frame{&t.stream, 0});  // `f` is not used past here
   }
   return ok_status();

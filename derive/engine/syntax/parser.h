@@ -7,9 +7,6 @@
 
 namespace memcraft {
 
-// Nesting of groups and of types/expressions deeper than this is a compile error.
-constexpr int kMaxDepth = 128;
-
 // Parses a whole struct, enum or union; every token must be consumed.
 Result<DeriveItem> parse_derive_item(const TokenStream& tokens);
 

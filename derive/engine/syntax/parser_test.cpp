@@ -533,14 +533,17 @@ TEST(ParserDepth, DeepGroupsAreAnError) {
     TokenStream input = deep_field(d, 100000);
     auto item = parse_derive_item(input);
     ASSERT_FALSE(item.ok());
-    EXPECT_EQ(item.error().message, "nesting too deep (more than 128 levels)");
-    // The brace is the first level, so the 128th group from outside is one too many.
-    EXPECT_EQ(item.error().start, 1128u);
+    EXPECT_EQ(item.error().message, "nesting too deep (more than 4096 levels)");
+    // The brace is the first level, so the 4096th group from outside is one too many.
+    EXPECT_EQ(item.error().start, 1000u + 4096u);
     dismantle(std::move(input));
   }
-  // Within the limit the same shape parses.
-  TokenStream shallow = deep_field(Delimiter::Parenthesis, 100);
-  EXPECT_TRUE(parse_derive_item(shallow).ok());
+  // Up to the limit the same shape parses.
+  for (Delimiter d : {Delimiter::Parenthesis, Delimiter::Bracket, Delimiter::None}) {
+    TokenStream deepest = deep_field(d, 4095);
+    auto item = parse_derive_item(deepest);
+    EXPECT_TRUE(item.ok()) << item.error().message;
+  }
 }
 
 std::string repeat(const char* s, int n) {
@@ -549,28 +552,37 @@ std::string repeat(const char* s, int n) {
   return out;
 }
 
-// Nesting without groups: references, generics, bounds in constraints, fn returns.
-TEST(ParserDepth, DeepTypesWithoutGroupsAreAnError) {
-  struct Case { std::string open, close; };
+// Nesting without groups. Generic brackets count as levels, at the `<` past the limit; chains
+// that open no group and no `<` (references, pointers, fn returns) cost nothing later and are
+// read without recursion, however long.
+TEST(ParserDepth, DeepTypesWithoutGroups) {
+  struct Case { std::string open, close; bool limited; };
   const Case cases[] = {
-      {"&", ""}, {"*const ", ""}, {"Vec<", ">"}, {"Iterator<Item: Iterator<Item = ", ">>"},
-      {"fn() -> ", ""}, {"<", " as Tr>::A"}, {"[u8; 1 as ", "]"},
+      {"&", "", false}, {"*const ", "", false}, {"fn() -> ", "", false},
+      {"Vec<", ">", true}, {"Iterator<Item: Iterator<Item = ", ">>", true},
+      {"<", " as Tr>::A", true}, {"Tr<Vec<", ">> + ", true},
   };
   for (const Case& c : cases) {
-    for (int levels : {20, 20000}) {
+    for (int levels : {20, 1000, 20000}) {
       std::string rust = "struct S { a: " + repeat(c.open.c_str(), levels) + "u8" +
                          repeat(c.close.c_str(), levels) + " }";
-      auto lexed = lex(rust);
-      if (!lexed.ok()) {  // the array case nests brackets, which the lexer may refuse
-        EXPECT_GT(levels, 100) << c.open;
-        continue;
-      }
+      LexOptions options;
+      options.number_spans = true;
+      std::vector<std::uint32_t> positions;
+      options.positions = &positions;
+      auto lexed = lex(rust, options);
+      ASSERT_TRUE(lexed.ok()) << c.open;
       auto item = parse_derive_item(*lexed);
-      if (levels == 20) {
-        EXPECT_TRUE(item.ok()) << c.open << ": " << item.error().message;
+      if (levels < 20000 || !c.limited) {
+        EXPECT_TRUE(item.ok()) << c.open << levels << ": " << item.error().message;
       } else {
         ASSERT_FALSE(item.ok()) << c.open;
-        EXPECT_EQ(item.error().message, "nesting too deep (more than 128 levels)") << c.open;
+        EXPECT_EQ(item.error().message, "nesting too deep (more than 4096 levels)") << c.open;
+        // At the 4097th `<` of the text.
+        std::size_t at = 0;
+        for (int n = 0; n <= 4096; ++n) at = rust.find('<', at) + 1;
+        ASSERT_GE(item.error().start, 1u);
+        EXPECT_EQ(positions[item.error().start - 1], at - 1) << c.open;
       }
       dismantle(std::move(lexed).value());
     }

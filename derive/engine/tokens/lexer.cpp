@@ -9,8 +9,6 @@
 namespace memcraft {
 namespace {
 
-constexpr int kMaxLexDepth = 256;
-
 class Lexer {
  public:
   Lexer(std::string_view src, const LexOptions& options) : src_(src), options_(options) {}
@@ -25,7 +23,7 @@ class Lexer {
       if (pos_ >= src_.size()) break;
       char c = src_[pos_];
       if (c == '(' || c == '[' || c == '{') {
-        if (stack.size() > static_cast<std::size_t>(kMaxLexDepth))
+        if (stack.size() > kMaxNesting)
           return fail_here("delimiters nested too deeply");
         Frame f;
         f.open_char = c;

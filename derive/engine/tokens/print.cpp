@@ -1,49 +1,71 @@
 #include "tokens/print.h"
 
+#include <vector>
+
 #include "tokens/template.h"
 
 namespace memcraft {
 namespace {
 
-void print_stream(std::string& out, const TokenStream& stream);
-
-void print_tree(std::string& out, const TokenTree& t) {
-  switch (t.kind) {
-    case TokenKind::Ident:
-    case TokenKind::Literal:
-      out += t.text;
-      break;
-    case TokenKind::Punct:
-      out += t.ch;
-      break;
-    case TokenKind::Group: {
-      const char* open = "";
-      const char* close = "";
-      switch (t.delimiter) {
-        case Delimiter::Parenthesis: open = "("; close = ")"; break;
-        case Delimiter::Bracket: open = "["; close = "]"; break;
-        case Delimiter::Brace: open = "{"; close = "}"; break;
-        case Delimiter::None: break;
-      }
-      out += open;
-      print_stream(out, t.stream);
-      out += close;
-      break;
-    }
-    case TokenKind::Fragment:
-      out += t.fragment->text;
-      break;
+void print_token(std::string& out, const TokenTree& t) {
+  if (t.kind == TokenKind::Punct) {
+    out += t.ch;
+  } else if (t.kind == TokenKind::Fragment) {
+    out += t.fragment->text;
+  } else {
+    out += t.text;
   }
 }
 
-void print_stream(std::string& out, const TokenStream& stream) {
-  bool space = false;
-  for (const TokenTree& t : stream) {
+const char* open_text(Delimiter d) {
+  switch (d) {
+    case Delimiter::Parenthesis: return "(";
+    case Delimiter::Bracket: return "[";
+    case Delimiter::Brace: return "{";
+    case Delimiter::None: break;
+  }
+  return "";
+}
+
+const char* close_text(Delimiter d) {
+  switch (d) {
+    case Delimiter::Parenthesis: return ")";
+    case Delimiter::Bracket: return "]";
+    case Delimiter::Brace: return "}";
+    case Delimiter::None: break;
+  }
+  return "";
+}
+
+// With a stack of the groups being printed rather than by recursion: types nest as deep as the
+// input does.
+void print_stream(std::string& out, const TokenStream& top) {
+  struct Frame {
+    const TokenStream* stream;
+    std::size_t index;
+    Delimiter delimiter;
+    bool space;  // a space is due before the next token
+  };
+  std::vector<Frame> frames{{&top, 0, Delimiter::None, false}};
+  while (!frames.empty()) {
+    Frame& f = frames.back();
+    if (f.index == f.stream->size()) {
+      const char* close = close_text(f.delimiter);
+      frames.pop_back();
+      if (!frames.empty()) out += close;
+      continue;
+    }
+    const TokenTree& t = (*f.stream)[f.index++];
     // An empty invisible group prints nothing and leaves the spacing as it was.
     if (t.is_group(Delimiter::None) && t.stream.empty()) continue;
-    if (space) out += ' ';
-    print_tree(out, t);
-    space = !(t.is_punct() && t.spacing == Spacing::Joint);
+    if (f.space) out += ' ';
+    f.space = !(t.is_punct() && t.spacing == Spacing::Joint);
+    if (t.is_group()) {
+      out += open_text(t.delimiter);
+      frames.push_back(Frame{&t.stream, 0, t.delimiter, false});  // `f` is not used past here
+    } else {
+      print_token(out, t);
+    }
   }
 }
 
@@ -56,8 +78,14 @@ std::string to_string(const TokenStream& stream) {
 }
 
 std::string to_string(const TokenTree& tree) {
-  std::string out;
-  print_tree(out, tree);
+  if (!tree.is_group()) {
+    std::string out;
+    print_token(out, tree);
+    return out;
+  }
+  std::string out = open_text(tree.delimiter);
+  print_stream(out, tree.stream);
+  out += close_text(tree.delimiter);
   return out;
 }
 

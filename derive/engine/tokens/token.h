@@ -66,7 +66,7 @@ struct TokenTree {
   SpanId last_span() const { return kind == TokenKind::Group ? close : span; }
 };
 
-// Sets every span of the stream, recursively (tokens parsed out of a string literal).
+// Sets every span of the stream, groups included (tokens parsed out of a string literal).
 void respan(TokenStream& stream, SpanId span);
 
 // The stream with every fragment replaced by the tokens it stands for, recursively: for readers

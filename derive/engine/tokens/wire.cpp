@@ -13,11 +13,6 @@
 namespace memcraft {
 namespace {
 
-// Past the parser's own limit, nesting is refused there, at the offending group. This bound only
-// keeps what the item's trees cost to copy and free (which recurses per level) small, whatever
-// the bytes say.
-constexpr std::size_t kMaxWireDepth = 4096;
-
 class WireReader {
  public:
   // `inputs` (answers only): the request's tokens by span id.
@@ -106,7 +101,7 @@ class WireReader {
           if (!read_u8(delim) || delim > 3) return false;
           t.delimiter = static_cast<Delimiter>(delim);
           if (!read_span(t.span) || !read_u32(t.open) || !read_u32(t.close)) return false;
-          if (open.size() > kMaxWireDepth) {
+          if (open.size() > kMaxNesting) {
             too_deep = t.first_span();
             return false;
           }
@@ -252,33 +247,54 @@ class Encoder {
     }
     return nullptr;
   }
-  void count(const TokenStream& s) {
-    for (std::size_t i = 0; i < s.size();) {
-      Segment g = segment(s, i);
-      if (g.length == 0) {
-        if (s[i].is_group()) count(s[i].stream);
-        ++i;
-        continue;
-      }
-      if (g.pure) {
-        if (Run* r = find(&s[i], g.length)) {
-          ++r->count;
-        } else {
-          runs_.push_back(Run{&s[i], g.length, 1, 0});
+  // Without recursion, here and in `stream`: the answer nests as deep as the item does.
+  void count(const TokenStream& top) {
+    std::vector<const TokenStream*> pending{&top};
+    while (!pending.empty()) {
+      const TokenStream& s = *pending.back();
+      pending.pop_back();
+      for (std::size_t i = 0; i < s.size();) {
+        Segment g = segment(s, i);
+        if (g.length == 0) {
+          if (s[i].is_group()) pending.push_back(&s[i].stream);
+          ++i;
+          continue;
         }
+        if (g.pure) {
+          if (Run* r = find(&s[i], g.length)) {
+            ++r->count;
+          } else {
+            runs_.push_back(Run{&s[i], g.length, 1, 0});
+          }
+        }
+        i += g.length;
       }
-      i += g.length;
     }
   }
-  void stream(const TokenStream& s) {
-    for (std::size_t i = 0; i < s.size();) {
-      Segment g = segment(s, i);
-      if (g.length == 0) {
-        tree(s[i]);
-        ++i;
+  void stream(const TokenStream& top) {
+    struct Frame {
+      const TokenStream* stream;
+      std::size_t index;
+    };
+    std::vector<Frame> frames{{&top, 0}};
+    while (!frames.empty()) {
+      Frame& f = frames.back();
+      const TokenStream& s = *f.stream;
+      const std::size_t i = f.index;
+      if (i == s.size()) {
+        frames.pop_back();
+        if (!frames.empty()) out_ += 'E';
         continue;
       }
-      if (g.pure && g.length == 1 && s[i].fragment->tokens.size() == 1) {
+      Segment g = segment(s, i);
+      if (g.length == 0) {
+        f.index = i + 1;
+        tree(s[i]);
+        if (s[i].is_group()) frames.push_back(Frame{&s[i].stream, 0});  // `f` is not used past here
+        continue;
+      }
+      if (g.pure && g.length == 1 && s[i].fragment->tokens.size() == 1 &&
+          !s[i].fragment->tokens[0].is_group()) {
         // One token alone between others is cheaper built than lexed.
         tree(s[i].fragment->tokens[0]);
       } else if (g.pure) {
@@ -288,7 +304,7 @@ class Encoder {
       } else {
         text(s, i, g.length);
       }
-      i += g.length;
+      f.index = i + g.length;
     }
   }
   void text(const TokenStream& s, std::size_t i, std::size_t length) {
@@ -318,6 +334,7 @@ class Encoder {
       out_ += r.first[k].fragment->text;
     }
   }
+  // Writes one token; for a group only its header, the caller writing its contents and end.
   void tree(const TokenTree& t);
 
   std::string& out_;
@@ -359,14 +376,12 @@ void Encoder::tree(const TokenTree& t) {
       out += t.ch;
       out += static_cast<char>(t.spacing == Spacing::Joint ? 1 : 0);
       break;
-    case TokenKind::Group:
+    case TokenKind::Group:  // its contents and end mark follow
       out += 'G';
       out += static_cast<char>(t.delimiter);
       put_u32(out, t.span);
       put_u32(out, t.open);
       put_u32(out, t.close);
-      stream(t.stream);
-      out += 'E';
       break;
     case TokenKind::Fragment:  // spanned: handled above; call site: by `run`
       break;
@@ -381,8 +396,7 @@ Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len) {
   std::optional<SpanId> too_deep;
   if (!reader.read_stream(out, too_deep)) {
     if (too_deep) {
-      return SpannedError::at(*too_deep, "nesting too deep (more than " +
-                                             std::to_string(kMaxWireDepth) + " levels)");
+      return nesting_too_deep(*too_deep);
     }
     return SpannedError::call_site("memcraft: malformed token stream from the compiler bridge");
   }

@@ -1,5 +1,5 @@
-// Decoding the bridge's requests: nesting costs no native stack, and a bound past the parser's
-// limit is reported at the offending group.
+// Decoding the bridge's requests: nesting costs no native stack, and nesting past the limit is
+// reported at the offending group.
 #include "tokens/wire.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +67,10 @@ TEST(Wire, Errors) {
   }
 }
 
-// Through the C entry: a field type nested past the parser's limit is one error, at the group
+// Through the C entry: a field type nested past the limit is one error, at the group
 // that goes too deep, however deep the input is.
 TEST(Wire, NestingPastTheLimitIsReportedAtTheGroup) {
-  for (std::size_t depth : {200u, 300u, 2000u}) {
+  for (std::size_t depth : {4096u, 5000u, 20000u}) {
     // struct S { a: (((...(u8)...))) }: spans 1-4 for `struct S {` ... `:`, groups from 5.
     std::string req;
     auto ident = [&](std::uint32_t span, const std::string& text) {
@@ -115,11 +115,11 @@ TEST(Wire, NestingPastTheLimitIsReportedAtTheGroup) {
         if (t.is_group()) todo.push_back(&t.stream);
       }
     }
-    EXPECT_NE(text.find("nesting too deep (more than 128 levels)"), std::string::npos) << depth << ": " << text;
-    // Group 129 from the top level is the one that goes too deep: the struct's body is
-    // level 1, so it is the 128th type group, span 10 + 127.
+    EXPECT_NE(text.find("nesting too deep (more than 4096 levels)"), std::string::npos) << depth << ": " << text;
+    // Group 4097 from the top level is the one that goes too deep: the struct's body is
+    // level 1, so it is the 4096th type group, span 10 + 4095.
     ASSERT_FALSE(spans.empty()) << depth;
-    for (SpanId span : spans) EXPECT_EQ(span, 10u + 127u) << depth;
+    for (SpanId span : spans) EXPECT_EQ(span, 10u + 4095u) << depth;
   }
 }
 

@@ -30,13 +30,13 @@ const char kOneFieldExplicit[] =
     "`#[transparent(Type)]` must match tokenwise with the type in the struct definition, not just "
     "be the same type. You may be able to use a type alias to work around this limitation.";
 
-std::optional<TokenStream> type_from_stream(const TokenStream& tokens, int depth) {
-  if (depth > kMaxDepth) return std::nullopt;
-  if (!tokens.empty() && tokens.front().is_group()) {
-    if (tokens.size() != 1) return std::nullopt;
-    return type_from_stream(tokens.front().stream, depth + 1);
+std::optional<TokenStream> type_from_stream(const TokenStream& outer) {
+  const TokenStream* tokens = &outer;
+  while (!tokens->empty() && tokens->front().is_group()) {
+    if (tokens->size() != 1) return std::nullopt;
+    tokens = &tokens->front().stream;
   }
-  Result<TokenStream> ty = parse_type(tokens);
+  Result<TokenStream> ty = parse_type(*tokens);
   if (!ty) return std::nullopt;
   return std::move(ty).value();
 }
@@ -44,7 +44,7 @@ std::optional<TokenStream> type_from_stream(const TokenStream& tokens, int depth
 }  // namespace
 
 std::optional<TokenStream> get_wrapped_type_from_stream(const TokenStream& tokens) {
-  return type_from_stream(tokens, 0);
+  return type_from_stream(tokens);
 }
 
 std::optional<TokenStream> get_type_from_simple_attr(const std::vector<Attribute>& attributes,
