@@ -12,55 +12,57 @@ use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenSt
 use std::os::raw::c_int;
 use std::str::FromStr;
 
-/// Derives `Pod`: every bit pattern is valid and the type has no padding.
+// The entries carry no doc comments: the runtime crate documents each derive on its
+// re-export, and rustdoc would append a doc comment here to that page.
+// Derives `Pod`: every bit pattern is valid and the type has no padding.
 #[proc_macro_derive(Pod, attributes(memcraft))]
 pub fn derive_pod(input: TokenStream) -> TokenStream {
     expand(Derive::Pod, input)
 }
 
-/// Derives `AnyBitPattern`: every bit pattern is valid (padding allowed), which implies `Zeroable`.
+// Derives `AnyBitPattern`: every bit pattern is valid (padding allowed), which implies `Zeroable`.
 #[proc_macro_derive(AnyBitPattern, attributes(memcraft))]
 pub fn derive_anybitpattern(input: TokenStream) -> TokenStream {
     expand(Derive::AnyBitPattern, input)
 }
 
-/// Derives `Zeroable`: the all-zero bit pattern is a valid value.
+// Derives `Zeroable`: the all-zero bit pattern is a valid value.
 #[proc_macro_derive(Zeroable, attributes(memcraft, zeroable))]
 pub fn derive_zeroable(input: TokenStream) -> TokenStream {
     expand(Derive::Zeroable, input)
 }
 
-/// Derives `NoUninit`: the type has no uninitialised (padding) bytes.
+// Derives `NoUninit`: the type has no uninitialised (padding) bytes.
 #[proc_macro_derive(NoUninit, attributes(memcraft))]
 pub fn derive_no_uninit(input: TokenStream) -> TokenStream {
     expand(Derive::NoUninit, input)
 }
 
-/// Derives `CheckedBitPattern`: bit patterns can be checked for validity at run time.
+// Derives `CheckedBitPattern`: bit patterns can be checked for validity at run time.
 #[proc_macro_derive(CheckedBitPattern)]
 pub fn derive_maybe_pod(input: TokenStream) -> TokenStream {
     expand(Derive::CheckedBitPattern, input)
 }
 
-/// Derives `TransparentWrapper`: a `#[repr(transparent)]` wrapper around one field's type.
+// Derives `TransparentWrapper`: a `#[repr(transparent)]` wrapper around one field's type.
 #[proc_macro_derive(TransparentWrapper, attributes(memcraft, transparent))]
 pub fn derive_transparent(input: TokenStream) -> TokenStream {
     expand(Derive::TransparentWrapper, input)
 }
 
-/// Derives `Contiguous`: a fieldless enum whose discriminants form one integer range.
+// Derives `Contiguous`: a fieldless enum whose discriminants form one integer range.
 #[proc_macro_derive(Contiguous)]
 pub fn derive_contiguous(input: TokenStream) -> TokenStream {
     expand(Derive::Contiguous, input)
 }
 
-/// Derives `PartialEq` and `Eq` by comparing the values' bytes.
+// Derives `PartialEq` and `Eq` by comparing the values' bytes.
 #[proc_macro_derive(ByteEq)]
 pub fn derive_byte_eq(input: TokenStream) -> TokenStream {
     expand(Derive::ByteEq, input)
 }
 
-/// Derives `Hash` by hashing the value's bytes.
+// Derives `Hash` by hashing the value's bytes.
 #[proc_macro_derive(ByteHash)]
 pub fn derive_byte_hash(input: TokenStream) -> TokenStream {
     expand(Derive::ByteHash, input)
