@@ -92,7 +92,11 @@ pub fn tool_stem(program: &str) -> String {
 pub fn family(program: &str, target_env: &str) -> Family {
     let stem = tool_stem(program);
     // A cross compiler's name ends with the driver's: `x86_64-w64-mingw32-g++`.
-    let driver = if stem.ends_with("clang-cl") { "clang-cl" } else { stem.rsplit('-').next().unwrap_or(&stem) };
+    let driver = if stem.ends_with("clang-cl") {
+        "clang-cl"
+    } else {
+        stem.rsplit('-').next().unwrap_or(&stem)
+    };
     match driver {
         "cl" | "clang-cl" => Family::Msvc,
         "c++" | "g++" | "clang++" | "gcc" | "clang" | "cc" | "icpx" => Family::Gnu,
@@ -137,11 +141,13 @@ pub fn compile_args(
 ) -> Vec<String> {
     let flags = family.flags();
     let mut args: Vec<String> = flags.base.iter().map(|s| s.to_string()).collect();
-    args.push(match opt {
-        Opt::None => flags.opt_none,
-        Opt::Some => flags.opt_some,
-    }
-    .to_string());
+    args.push(
+        match opt {
+            Opt::None => flags.opt_none,
+            Opt::Some => flags.opt_some,
+        }
+        .to_string(),
+    );
     if family == Family::Msvc {
         args.push(msvc_runtime(target_features).to_string());
     }
@@ -205,6 +211,12 @@ pub fn variable_names(var: &str, target: &str) -> Vec<String> {
 }
 
 /// The first of `variable_names` that `lookup` finds set and not blank.
-pub fn read_variable(var: &str, target: &str, mut lookup: impl FnMut(&str) -> Option<String>) -> Option<String> {
-    variable_names(var, target).iter().find_map(|name| lookup(name).filter(|value| !value.trim().is_empty()))
+pub fn read_variable(
+    var: &str,
+    target: &str,
+    mut lookup: impl FnMut(&str) -> Option<String>,
+) -> Option<String> {
+    variable_names(var, target)
+        .iter()
+        .find_map(|name| lookup(name).filter(|value| !value.trim().is_empty()))
 }

@@ -84,7 +84,13 @@ enum Derive {
 }
 
 extern "C" {
-    fn memcraft_expand(derive: u32, input: *const u8, input_len: usize, out: *mut *mut u8, out_len: *mut usize) -> c_int;
+    fn memcraft_expand(
+        derive: u32,
+        input: *const u8,
+        input_len: usize,
+        out: *mut *mut u8,
+        out_len: *mut usize,
+    ) -> c_int;
     fn memcraft_free(buffer: *mut u8, len: usize);
 }
 
@@ -102,8 +108,15 @@ fn expand(derive: Derive, input: TokenStream) -> TokenStream {
     let mut out_len: usize = 0;
     // SAFETY: the input pointer and length describe a live buffer, and the engine writes the
     // answer's address and length through the two out pointers; it never unwinds.
-    let status =
-        unsafe { memcraft_expand(derive as u32, request.bytes.as_ptr(), request.bytes.len(), &mut out, &mut out_len) };
+    let status = unsafe {
+        memcraft_expand(
+            derive as u32,
+            request.bytes.as_ptr(),
+            request.bytes.len(),
+            &mut out,
+            &mut out_len,
+        )
+    };
     if status != 0 || out.is_null() {
         return compile_error("memcraft: the derive engine could not allocate its answer");
     }
@@ -262,7 +275,8 @@ fn read_answer(bytes: &[u8], request: &Request) -> Result<TokenStream, &'static 
                 current.trees.push(punct.into());
             }
             b'L' => {
-                const BAD_LITERAL: &str = "memcraft: the derive engine produced a literal that does not parse";
+                const BAD_LITERAL: &str =
+                    "memcraft: the derive engine produced a literal that does not parse";
                 let span = reader.span()?;
                 let text = reader.text()?;
                 if !is_well_formed_literal(text) {
@@ -281,7 +295,8 @@ fn read_answer(bytes: &[u8], request: &Request) -> Result<TokenStream, &'static 
                 // The engine sends as text only its templates' constant fragments, checked when
                 // it compiled them (and by this crate's tests), joined by puncts and plain ASCII
                 // identifiers of its own: nothing here can stop the compiler's lexer.
-                const BAD_TEXT: &str = "memcraft: the derive engine produced tokens that do not parse";
+                const BAD_TEXT: &str =
+                    "memcraft: the derive engine produced tokens that do not parse";
                 let id = reader.u32()?;
                 let stream = TokenStream::from_str(reader.text()?).map_err(|_| BAD_TEXT)?;
                 if id != 0 {
@@ -291,7 +306,8 @@ fn read_answer(bytes: &[u8], request: &Request) -> Result<TokenStream, &'static 
             }
             b'R' => {
                 let id = reader.u32()?;
-                let (_, stream) = fragments.iter().find(|(seen, _)| *seen == id).ok_or(MALFORMED)?;
+                let (_, stream) =
+                    fragments.iter().find(|(seen, _)| *seen == id).ok_or(MALFORMED)?;
                 current.push_stream(stream.clone());
             }
             b'G' => {
@@ -347,7 +363,11 @@ impl<'a> Reader<'a> {
     /// Span ids the request did not hand out stand for the call site.
     fn span(&mut self) -> Result<Span, &'static str> {
         let id = self.u32()?;
-        Ok(usize::try_from(id).ok().and_then(|i| self.spans.get(i)).copied().unwrap_or_else(Span::call_site))
+        Ok(usize::try_from(id)
+            .ok()
+            .and_then(|i| self.spans.get(i))
+            .copied()
+            .unwrap_or_else(Span::call_site))
     }
 
     fn text(&mut self) -> Result<&'a str, &'static str> {
@@ -410,7 +430,13 @@ fn is_ascii_ident(text: &str) -> bool {
 /// nor controls. Whether they are identifier characters was the engine's check.
 fn may_be_unicode_ident(text: &str) -> bool {
     !text.starts_with(|c: char| c.is_ascii_digit())
-        && text.chars().all(|c| if c.is_ascii() { c.is_ascii_alphanumeric() || c == '_' } else { !c.is_whitespace() && !c.is_control() })
+        && text.chars().all(|c| {
+            if c.is_ascii() {
+                c.is_ascii_alphanumeric() || c == '_'
+            } else {
+                !c.is_whitespace() && !c.is_control()
+            }
+        })
 }
 
 /// Whether `text` is one literal token that the compiler can lex. `Literal::from_str` rejects
@@ -496,7 +522,8 @@ fn compile_error(message: &str) -> TokenStream {
         colon(Spacing::Alone),
         Ident::new("compile_error", span).into(),
         Punct::new('!', Spacing::Alone).into(),
-        Group::new(Delimiter::Brace, TokenStream::from(TokenTree::from(Literal::string(message)))).into(),
+        Group::new(Delimiter::Brace, TokenStream::from(TokenTree::from(Literal::string(message))))
+            .into(),
     ])
 }
 
@@ -507,9 +534,31 @@ mod tests {
     #[test]
     fn literal_check_accepts_what_the_compiler_prints() {
         for text in [
-            "0", "-3", "1_000u64", "0x1F", "0b1010_i8", "1.0f32", "1.", "-1.5e-3", "2E+10", "'a'", "'é'",
-            "'\\''", "'\\u{1F600}'", "'\\\\'", "b'\\x7f'", "\"\"", "\"a\\\"b\"", "\"\\\\\"", "\"x\"suffix",
-            "b\"bytes\"", "c\"c str\"", "r\"raw\"", "r#\"a \"quote\" b\"#", "br##\"x\"#y\"##", "cr\"x\"",
+            "0",
+            "-3",
+            "1_000u64",
+            "0x1F",
+            "0b1010_i8",
+            "1.0f32",
+            "1.",
+            "-1.5e-3",
+            "2E+10",
+            "'a'",
+            "'é'",
+            "'\\''",
+            "'\\u{1F600}'",
+            "'\\\\'",
+            "b'\\x7f'",
+            "\"\"",
+            "\"a\\\"b\"",
+            "\"\\\\\"",
+            "\"x\"suffix",
+            "b\"bytes\"",
+            "c\"c str\"",
+            "r\"raw\"",
+            "r#\"a \"quote\" b\"#",
+            "br##\"x\"#y\"##",
+            "cr\"x\"",
         ] {
             assert!(is_well_formed_literal(text), "{text} should pass");
         }
@@ -518,8 +567,25 @@ mod tests {
     #[test]
     fn literal_check_rejects_what_would_stop_the_lexer() {
         for text in [
-            "", "-", "- 3", "\"unterminated", "\"ends in escape\\\"", "'", "''", "'ab'", "'\\'", "c'x'",
-            "r\"open", "r#\"x\"", "r#\"x\"##", "x\"prefix\"", "\"a\" \"b\"", "\"a\"-", "-\"a\"", "1 2", "ident",
+            "",
+            "-",
+            "- 3",
+            "\"unterminated",
+            "\"ends in escape\\\"",
+            "'",
+            "''",
+            "'ab'",
+            "'\\'",
+            "c'x'",
+            "r\"open",
+            "r#\"x\"",
+            "r#\"x\"##",
+            "x\"prefix\"",
+            "\"a\" \"b\"",
+            "\"a\"-",
+            "-\"a\"",
+            "1 2",
+            "ident",
         ] {
             assert!(!is_well_formed_literal(text), "{text:?} should fail");
         }
@@ -527,10 +593,28 @@ mod tests {
 
     #[test]
     fn text_runs_are_checked_before_the_compiler_lexes_them() {
-        for ok in ["unsafe impl<'a> ::m::Pod for X {}", "const A: i8 = -1;", "#[doc = \"a \\\" ' /* b\"] f()", "r#type"] {
+        for ok in [
+            "unsafe impl<'a> ::m::Pod for X {}",
+            "const A: i8 = -1;",
+            "#[doc = \"a \\\" ' /* b\"] f()",
+            "r#type",
+        ] {
             assert!(is_safe_text_run(ok), "{ok}");
         }
-        for bad in ["\"open", "'c'", "a /* b", "// x", "(", "(]", "a ` b", "é", "'", "r\"\\\" \"", "r#\"x\"#", "b\"x\""] {
+        for bad in [
+            "\"open",
+            "'c'",
+            "a /* b",
+            "// x",
+            "(",
+            "(]",
+            "a ` b",
+            "é",
+            "'",
+            "r\"\\\" \"",
+            "r#\"x\"#",
+            "b\"x\"",
+        ] {
             assert!(!is_safe_text_run(bad), "{bad}");
         }
     }
@@ -567,7 +651,10 @@ mod tests {
             match b {
                 // A plain string only: after an identifier character or `#` it would be a raw or
                 // prefixed literal (`r"\"`), which the compiler reads differently.
-                b'"' if i > 0 && (bytes[i - 1].is_ascii_alphanumeric() || matches!(bytes[i - 1], b'_' | b'#')) => {
+                b'"' if i > 0
+                    && (bytes[i - 1].is_ascii_alphanumeric()
+                        || matches!(bytes[i - 1], b'_' | b'#')) =>
+                {
                     return false;
                 }
                 b'"' => match end_of_quoted(&bytes[i + 1..], b'"') {
@@ -595,7 +682,10 @@ mod tests {
                     if !matches!(bytes.get(i + 1), Some(b'a'..=b'z' | b'A'..=b'Z' | b'_')) {
                         return false;
                     }
-                    let ident = bytes[i + 1..].iter().take_while(|b| b.is_ascii_alphanumeric() || **b == b'_').count();
+                    let ident = bytes[i + 1..]
+                        .iter()
+                        .take_while(|b| b.is_ascii_alphanumeric() || **b == b'_')
+                        .count();
                     if bytes.get(i + 1 + ident) == Some(&b'\'') {
                         return false;
                     }
@@ -649,7 +739,8 @@ mod tests {
                     out.extend_from_slice(&bytes[start..i]);
                 }
                 b if b.is_ascii_alphanumeric() || b == b'_' => {
-                    while i < bytes.len() && (bytes[i].is_ascii_alphanumeric() || bytes[i] == b'_') {
+                    while i < bytes.len() && (bytes[i].is_ascii_alphanumeric() || bytes[i] == b'_')
+                    {
                         i += 1;
                     }
                     out.push(if b.is_ascii_digit() { b'L' } else { b'I' });
@@ -662,7 +753,9 @@ mod tests {
                     out.push(b'P');
                     out.extend_from_slice(&next_id());
                     out.push(b);
-                    out.push(u8::from(bytes.get(i).is_some_and(|n| PUNCT_CHARS.contains(char::from(*n)))));
+                    out.push(u8::from(
+                        bytes.get(i).is_some_and(|n| PUNCT_CHARS.contains(char::from(*n))),
+                    ));
                 }
             }
         }
@@ -673,7 +766,9 @@ mod tests {
     fn fragments(answer: &[u8]) -> Vec<String> {
         let mut texts = Vec::new();
         let mut i = 0;
-        let u32_at = |i: usize| u32::from_le_bytes([answer[i], answer[i + 1], answer[i + 2], answer[i + 3]]) as usize;
+        let u32_at = |i: usize| {
+            u32::from_le_bytes([answer[i], answer[i + 1], answer[i + 2], answer[i + 3]]) as usize
+        };
         while i < answer.len() {
             let tag = answer[i];
             i += 1;
@@ -718,7 +813,9 @@ mod tests {
                 let mut out: *mut u8 = std::ptr::null_mut();
                 let mut out_len = 0usize;
                 // SAFETY: as in `expand`.
-                let status = unsafe { memcraft_expand(derive, input.as_ptr(), input.len(), &mut out, &mut out_len) };
+                let status = unsafe {
+                    memcraft_expand(derive, input.as_ptr(), input.len(), &mut out, &mut out_len)
+                };
                 assert_eq!(status, 0);
                 // SAFETY: as in `expand`.
                 let answer = unsafe { std::slice::from_raw_parts(out, out_len) }.to_vec();
@@ -740,7 +837,11 @@ mod tests {
             .filter_map(|line| line.strip_prefix("MEMCRAFT_DERIVE(")?.strip_suffix(')'))
             .map(|args| {
                 let fields: Vec<&str> = args.split(',').map(str::trim).collect();
-                let attrs = fields[3..].iter().filter(|a| **a != "nullptr").map(|a| a.trim_matches('"').to_string()).collect();
+                let attrs = fields[3..]
+                    .iter()
+                    .filter(|a| **a != "nullptr")
+                    .map(|a| a.trim_matches('"').to_string())
+                    .collect();
                 (fields[0].to_string(), fields[2].to_string(), attrs)
             })
             .collect()
@@ -759,7 +860,13 @@ mod tests {
             let header = &rest[..rest.find(")]").unwrap() + 1];
             let name = header.split([',', ')']).next().unwrap().trim().to_string();
             let attrs: Vec<String> = match header.find("attributes(") {
-                Some(a) => header[a + "attributes(".len()..].split(')').next().unwrap().split(',').map(|s| s.trim().to_string()).collect(),
+                Some(a) => header[a + "attributes(".len()..]
+                    .split(')')
+                    .next()
+                    .unwrap()
+                    .split(',')
+                    .map(|s| s.trim().to_string())
+                    .collect(),
                 None => Vec::new(),
             };
             let body = &rest[rest.find("pub fn ").unwrap() + "pub fn ".len()..];
@@ -771,7 +878,9 @@ mod tests {
         assert_eq!(entries.len(), 9);
         let numbers = &source[source.find("enum Derive {").unwrap()..];
         let numbers = &numbers[..numbers.find('}').unwrap()];
-        for (i, ((name, entry, attrs), (macro_name, function, macro_attrs, variant))) in table.iter().zip(&entries).enumerate() {
+        for (i, ((name, entry, attrs), (macro_name, function, macro_attrs, variant))) in
+            table.iter().zip(&entries).enumerate()
+        {
             assert_eq!((name, entry, attrs), (macro_name, function, macro_attrs), "entry {i}");
             assert_eq!(variant, name);
             assert!(numbers.contains(&format!("    {name} = {i},")), "Derive::{name} must be {i}");

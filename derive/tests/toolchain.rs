@@ -13,23 +13,66 @@ fn args_for(compiler: &str, target_env: &str, features: &str) -> (Family, Vec<St
     let family = toolchain::family(compiler, target_env);
     let includes = [Path::new("engine"), Path::new("engine/include")];
     let user = ["-DUSER".to_string()];
-    let args = toolchain::compile_args(family, Opt::Some, features, &includes, &user[..0], Path::new("unit.cpp"), Path::new("unit.o"));
-    let with_user = toolchain::compile_args(family, Opt::Some, features, &includes, &user, Path::new("unit.cpp"), Path::new("unit.o"));
-    assert!(with_user.contains(&"-DUSER".to_string()), "{compiler}: the user's flags are passed on");
+    let args = toolchain::compile_args(
+        family,
+        Opt::Some,
+        features,
+        &includes,
+        &user[..0],
+        Path::new("unit.cpp"),
+        Path::new("unit.o"),
+    );
+    let with_user = toolchain::compile_args(
+        family,
+        Opt::Some,
+        features,
+        &includes,
+        &user,
+        Path::new("unit.cpp"),
+        Path::new("unit.o"),
+    );
+    assert!(
+        with_user.contains(&"-DUSER".to_string()),
+        "{compiler}: the user's flags are passed on"
+    );
     (family, args)
 }
 
 #[test]
 fn each_compiler_name_gets_its_familys_flags() {
     let gnu = |opt: &str| -> Vec<String> {
-        ["-std=c++17", "-g0", "-fPIC", opt, "-I", "engine", "-I", "engine/include", "-c", "unit.cpp", "-o", "unit.o"]
-            .map(String::from)
-            .to_vec()
+        [
+            "-std=c++17",
+            "-g0",
+            "-fPIC",
+            opt,
+            "-I",
+            "engine",
+            "-I",
+            "engine/include",
+            "-c",
+            "unit.cpp",
+            "-o",
+            "unit.o",
+        ]
+        .map(String::from)
+        .to_vec()
     };
     let msvc = |runtime: &str| -> Vec<String> {
-        ["/nologo", "/std:c++17", "/EHsc", "/O1", runtime, "/Iengine", "/Iengine/include", "/c", "unit.cpp", "/Founit.o"]
-            .map(String::from)
-            .to_vec()
+        [
+            "/nologo",
+            "/std:c++17",
+            "/EHsc",
+            "/O1",
+            runtime,
+            "/Iengine",
+            "/Iengine/include",
+            "/c",
+            "unit.cpp",
+            "/Founit.o",
+        ]
+        .map(String::from)
+        .to_vec()
     };
     let cases: [(&str, &str, &str, Family, Vec<String>); 12] = [
         ("g++", "gnu", "", Family::Gnu, gnu("-O1")),
@@ -59,7 +102,12 @@ fn each_compiler_name_gets_its_familys_flags() {
 /// misreads), and a GNU compiler gets no `/` flag.
 #[test]
 fn no_flag_crosses_families() {
-    for (compiler, family) in [("cl", Family::Msvc), ("clang-cl", Family::Msvc), ("g++", Family::Gnu), ("clang++", Family::Gnu)] {
+    for (compiler, family) in [
+        ("cl", Family::Msvc),
+        ("clang-cl", Family::Msvc),
+        ("g++", Family::Gnu),
+        ("clang++", Family::Gnu),
+    ] {
         for opt in [Opt::None, Opt::Some] {
             for features in ["", "crt-static"] {
                 let args = toolchain::compile_args(
@@ -71,7 +119,10 @@ fn no_flag_crosses_families() {
                     Path::new("a.cpp"),
                     Path::new("a.obj"),
                 );
-                let flags: Vec<&String> = args.iter().filter(|a| !matches!(a.as_str(), "inc" | "a.cpp" | "a.obj")).collect();
+                let flags: Vec<&String> = args
+                    .iter()
+                    .filter(|a| !matches!(a.as_str(), "inc" | "a.cpp" | "a.obj"))
+                    .collect();
                 for flag in flags {
                     match family {
                         Family::Msvc => assert!(flag.starts_with('/'), "{compiler} gets {flag}"),
@@ -83,7 +134,18 @@ fn no_flag_crosses_families() {
     }
     let table = [&toolchain::MSVC];
     for flags in table {
-        let every: Vec<&str> = flags.base.iter().copied().chain([flags.opt_none, flags.opt_some, flags.include, flags.compile_only, flags.output]).collect();
+        let every: Vec<&str> = flags
+            .base
+            .iter()
+            .copied()
+            .chain([
+                flags.opt_none,
+                flags.opt_some,
+                flags.include,
+                flags.compile_only,
+                flags.output,
+            ])
+            .collect();
         assert!(every.iter().all(|f| f.starts_with('/')), "{every:?}");
     }
 }
@@ -94,10 +156,22 @@ fn archiver_library_and_runtime_follow_the_family() {
     assert_eq!(toolchain::default_archiver(Family::Msvc, "cl.exe"), "lib.exe");
     assert_eq!(toolchain::default_archiver(Family::Msvc, "clang-cl"), "llvm-lib");
     let objects = [Path::new("a.o"), Path::new("b.o")];
-    assert_eq!(toolchain::archive_args("ar", Path::new("libx.a"), &objects), ["crs", "libx.a", "a.o", "b.o"]);
-    assert_eq!(toolchain::archive_args("llvm-ar-14", Path::new("libx.a"), &objects), ["crs", "libx.a", "a.o", "b.o"]);
-    assert_eq!(toolchain::archive_args("lib.exe", Path::new("x.lib"), &objects), ["/nologo", "/OUT:x.lib", "a.o", "b.o"]);
-    assert_eq!(toolchain::archive_args("llvm-lib", Path::new("x.lib"), &objects), ["/nologo", "/OUT:x.lib", "a.o", "b.o"]);
+    assert_eq!(
+        toolchain::archive_args("ar", Path::new("libx.a"), &objects),
+        ["crs", "libx.a", "a.o", "b.o"]
+    );
+    assert_eq!(
+        toolchain::archive_args("llvm-ar-14", Path::new("libx.a"), &objects),
+        ["crs", "libx.a", "a.o", "b.o"]
+    );
+    assert_eq!(
+        toolchain::archive_args("lib.exe", Path::new("x.lib"), &objects),
+        ["/nologo", "/OUT:x.lib", "a.o", "b.o"]
+    );
+    assert_eq!(
+        toolchain::archive_args("llvm-lib", Path::new("x.lib"), &objects),
+        ["/nologo", "/OUT:x.lib", "a.o", "b.o"]
+    );
     assert_eq!(toolchain::library_file(Family::Gnu, "memcraft_engine"), "libmemcraft_engine.a");
     assert_eq!(toolchain::library_file(Family::Msvc, "memcraft_engine"), "memcraft_engine.lib");
     assert!(Family::Gnu.flags().links_cxx_stdlib && !Family::Msvc.flags().links_cxx_stdlib);
@@ -112,7 +186,8 @@ fn tool_variables_are_read_in_order() {
     let all = ["CXX_x86_64-unknown-linux-gnu", "CXX_x86_64_unknown_linux_gnu", "HOST_CXX", "CXX"];
     assert_eq!(toolchain::variable_names("CXX", target), all);
     for first_set in 0..all.len() {
-        let env: HashMap<&str, String> = all[first_set..].iter().map(|name| (*name, format!("from {name}"))).collect();
+        let env: HashMap<&str, String> =
+            all[first_set..].iter().map(|name| (*name, format!("from {name}"))).collect();
         let mut read = Vec::new();
         let value = toolchain::read_variable("CXX", target, |name| {
             read.push(name.to_string());
@@ -121,14 +196,22 @@ fn tool_variables_are_read_in_order() {
         assert_eq!(value, Some(format!("from {}", all[first_set])));
         assert_eq!(read, all[..=first_set]);
     }
-    let blank = toolchain::read_variable("AR", target, |name| if name == "AR" { Some("llvm-ar".into()) } else { Some("  ".into()) });
+    let blank = toolchain::read_variable("AR", target, |name| {
+        if name == "AR" {
+            Some("llvm-ar".into())
+        } else {
+            Some("  ".into())
+        }
+    });
     assert_eq!(blank.as_deref(), Some("llvm-ar"));
     assert_eq!(toolchain::read_variable("AR", target, |_| None), None);
 }
 
 fn find_program(names: &[&str]) -> Option<std::path::PathBuf> {
     let path = std::env::var_os("PATH")?;
-    std::env::split_paths(&path).flat_map(|dir| names.iter().map(move |name| dir.join(name))).find(|p| p.is_file())
+    std::env::split_paths(&path)
+        .flat_map(|dir| names.iter().map(move |name| dir.join(name)))
+        .find(|p| p.is_file())
 }
 
 /// Every MSVC command line the selection can produce, run by clang-cl (which takes cl's
@@ -137,9 +220,10 @@ fn find_program(names: &[&str]) -> Option<std::path::PathBuf> {
 /// source that needs none can be compiled; skipped where clang-cl or llvm-lib is missing.
 #[test]
 fn clang_cl_and_llvm_lib_accept_every_msvc_command_line() {
-    let (Some(clang_cl), Some(llvm_lib)) =
-        (find_program(&["clang-cl", "clang-cl-14", "clang-cl-15", "clang-cl-16"]), find_program(&["llvm-lib", "llvm-lib-14"]))
-    else {
+    let (Some(clang_cl), Some(llvm_lib)) = (
+        find_program(&["clang-cl", "clang-cl-14", "clang-cl-15", "clang-cl-16"]),
+        find_program(&["llvm-lib", "llvm-lib-14"]),
+    ) else {
         eprintln!("skipped: clang-cl or llvm-lib is not on PATH");
         return;
     };
@@ -159,16 +243,38 @@ fn clang_cl_and_llvm_lib_accept_every_msvc_command_line() {
                    return a + b;\n\
                  }\n";
     std::fs::write(&source, probe).unwrap();
-    let strict = ["/WX".to_string(), "-Werror=unused-command-line-argument".to_string(), "-Werror=unknown-argument".to_string()];
+    let strict = [
+        "/WX".to_string(),
+        "-Werror=unused-command-line-argument".to_string(),
+        "-Werror=unknown-argument".to_string(),
+    ];
     let mut objects = Vec::new();
-    for (index, (opt, features)) in [(Opt::None, ""), (Opt::Some, ""), (Opt::None, "crt-static"), (Opt::Some, "crt-static")].into_iter().enumerate() {
+    for (index, (opt, features)) in
+        [(Opt::None, ""), (Opt::Some, ""), (Opt::None, "crt-static"), (Opt::Some, "crt-static")]
+            .into_iter()
+            .enumerate()
+    {
         let family = toolchain::family(&clang_cl.display().to_string(), "");
         assert_eq!(family, Family::Msvc);
         let object = dir.join(format!("probe {index}.obj"));
-        let args = toolchain::compile_args(family, opt, features, &[include.as_path()], &strict, &source, &object);
+        let args = toolchain::compile_args(
+            family,
+            opt,
+            features,
+            &[include.as_path()],
+            &strict,
+            &source,
+            &object,
+        );
         let output = std::process::Command::new(&clang_cl).args(&args).output().unwrap();
-        assert!(output.status.success(), "{args:?}:\n{}{}", String::from_utf8_lossy(&output.stdout), String::from_utf8_lossy(&output.stderr));
-        let bytes = std::fs::read(&object).unwrap_or_else(|e| panic!("{args:?}: no object at {}: {e}", object.display()));
+        assert!(
+            output.status.success(),
+            "{args:?}:\n{}{}",
+            String::from_utf8_lossy(&output.stdout),
+            String::from_utf8_lossy(&output.stderr)
+        );
+        let bytes = std::fs::read(&object)
+            .unwrap_or_else(|e| panic!("{args:?}: no object at {}: {e}", object.display()));
         // A COFF object for x86-64 (machine 0x8664, little-endian).
         assert_eq!(&bytes[..2], &[0x64, 0x86], "{args:?}");
         objects.push(object);

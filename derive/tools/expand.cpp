@@ -91,7 +91,8 @@ void collect_derives(const TokenTree& bracket, FoundItem& item) {
     if (!list[i].is_ident()) continue;
     bool last_segment = i + 1 >= list.size() || list[i + 1].is_punct(',');
     if (!last_segment) continue;
-    if (const DeriveRecord* d = find_derive(list[i].text)) item.derives.push_back({d, list[i].span});
+    if (const DeriveRecord* d = find_derive(list[i].text))
+      item.derives.push_back({d, list[i].span});
   }
 }
 
@@ -117,8 +118,8 @@ void find_items(const TokenStream& s, std::vector<FoundItem>& out) {
         break;
       }
       if (t.is_punct('<')) ++angle;
-      if (t.is_punct('>') && angle > 0 && !(i > 0 && s[i - 1].is_punct('-') &&
-                                            s[i - 1].spacing == Spacing::Joint))
+      if (t.is_punct('>') && angle > 0 &&
+          !(i > 0 && s[i - 1].is_punct('-') && s[i - 1].spacing == Spacing::Joint))
         --angle;
       if (angle == 0 && (t.is_punct(';') || t.is_group(Delimiter::Brace))) {
         ++i;
@@ -141,8 +142,8 @@ std::string format_lines(const TokenStream& s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const TokenTree& t = s[i];
     line.push_back(t);
-    bool ends_item = t.is_punct(';') ||
-                     (t.is_group(Delimiter::Brace) && !(i + 1 < s.size() && s[i + 1].is_punct(';')));
+    bool ends_item = t.is_punct(';') || (t.is_group(Delimiter::Brace) &&
+                                         !(i + 1 < s.size() && s[i + 1].is_punct(';')));
     if (ends_item) {
       out += to_string(line) + "\n";
       line.clear();
@@ -166,7 +167,8 @@ std::filesystem::path find_on_path(const std::string& program) {
   std::error_code ignored;
   while (std::getline(dirs, dir, separator))
     for (const std::string& name : names)
-      if (!dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / name, ignored))
+      if (!dir.empty() &&
+          std::filesystem::is_regular_file(std::filesystem::path(dir) / name, ignored))
         return std::filesystem::path(dir) / name;
   return {};
 }
@@ -181,8 +183,8 @@ std::string through_rustfmt(const std::filesystem::path& rustfmt, const std::str
   std::string stem = "memcraft-expand-" + std::to_string(now) + "-" + std::to_string(++counter);
   std::filesystem::path in = dir / (stem + ".rs"), out = dir / (stem + ".out");
   std::ofstream(in, std::ios::binary) << text;
-  std::string command = "\"" + rustfmt.string() + "\" --edition 2021 --emit stdout \"" + in.string() +
-                        "\" > \"" + out.string() + "\" 2>&1";
+  std::string command = "\"" + rustfmt.string() + "\" --edition 2021 --emit stdout \"" +
+                        in.string() + "\" > \"" + out.string() + "\" 2>&1";
   int status = std::system(command.c_str());
   std::string formatted;
   if (status == 0 && read_file(out.string().c_str(), formatted)) {
@@ -237,7 +239,8 @@ int main(int argc, char** argv) {
   std::filesystem::path rustfmt;
   if (use_rustfmt) {
     rustfmt = find_on_path("rustfmt");
-    if (rustfmt.empty()) std::fprintf(stderr, "memcraft-expand: rustfmt is not on PATH; printing one item a line\n");
+    if (rustfmt.empty())
+      std::fprintf(stderr, "memcraft-expand: rustfmt is not on PATH; printing one item a line\n");
   }
   Source src{args[0].c_str(), {}, {}, {}};
   if (!read_file(src.path, src.text)) {
@@ -285,8 +288,8 @@ int main(int argc, char** argv) {
         std::string formatted = through_rustfmt(rustfmt, text);
         if (!formatted.empty()) text = formatted;
       }
-      std::printf("// derive(%s) at %s\n%s\n", derive->name, src.where(call_site, call_site).c_str(),
-                  text.c_str());
+      std::printf("// derive(%s) at %s\n%s\n", derive->name,
+                  src.where(call_site, call_site).c_str(), text.c_str());
     }
   }
   return errors ? 1 : 0;

@@ -74,7 +74,11 @@ fn main() {
         Vertex { pos: [0.0, 1.0, 0.0], uv: [0.0, 1.0] },
     ];
     let upload: &[u8] = memcraft::cast_slice(&mesh);
-    println!("Pod:                {} vertices are {} bytes for the GPU, no copy", mesh.len(), upload.len());
+    println!(
+        "Pod:                {} vertices are {} bytes for the GPU, no copy",
+        mesh.len(),
+        upload.len()
+    );
     let origin: Vertex = memcraft::zeroed();
     println!("Zeroable:           a zeroed vertex sits at {:?}", origin.pos);
 
@@ -89,10 +93,17 @@ fn main() {
         Err(e) => println!("CheckedBitPattern:  {:02x?} is refused: {}", bad, e),
     }
     let kinds = [PacketKind::Hello, PacketKind::Data, PacketKind::Bye];
-    println!("NoUninit:           packet kinds {:?} go out as the bytes {:?}", kinds, memcraft::cast_slice::<PacketKind, u8>(&kinds));
+    println!(
+        "NoUninit:           packet kinds {:?} go out as the bytes {:?}",
+        kinds,
+        memcraft::cast_slice::<PacketKind, u8>(&kinds)
+    );
 
     let sample: RawSample = memcraft::read_from_bytes(&[3, 0, 0xff, 0xff]);
-    println!("AnyBitPattern:      any 4 bytes are a sample: channel {} value {}", sample.channel, sample.value);
+    println!(
+        "AnyBitPattern:      any 4 bytes are a sample: channel {} value {}",
+        sample.channel, sample.value
+    );
 
     let distances = [1.5, 42.0];
     let in_meters: &[Meters] = Meters::wrap_slice(&distances);
@@ -100,11 +111,22 @@ fn main() {
 
     let program = [Opcode::Push, Opcode::Push, Opcode::Add, Opcode::Pop, Opcode::Jump];
     let encoded: Vec<u8> = program.iter().map(|op| op.into_integer()).collect();
-    let decoded: Vec<Option<Opcode>> = [0x10u8, 0x13, 0x14].iter().map(|&b| Opcode::from_integer(b)).collect();
-    println!("Contiguous:         {:?} encodes as {:02x?}; 0x10, 0x13, 0x14 decode to {:?}", program, encoded, decoded);
+    let decoded: Vec<Option<Opcode>> =
+        [0x10u8, 0x13, 0x14].iter().map(|&b| Opcode::from_integer(b)).collect();
+    println!(
+        "Contiguous:         {:?} encodes as {:02x?}; 0x10, 0x13, 0x14 decode to {:?}",
+        program, encoded, decoded
+    );
 
-    let keys: HashSet<CacheKey> = [CacheKey { table: 1, row: 7 }, CacheKey { table: 1, row: 7 }, CacheKey { table: 2, row: 7 }]
-        .into_iter()
-        .collect();
-    println!("ByteEq + ByteHash:  3 keys, {} distinct, compared and hashed as their 8 bytes", keys.len());
+    let keys: HashSet<CacheKey> = [
+        CacheKey { table: 1, row: 7 },
+        CacheKey { table: 1, row: 7 },
+        CacheKey { table: 2, row: 7 },
+    ]
+    .into_iter()
+    .collect();
+    println!(
+        "ByteEq + ByteHash:  3 keys, {} distinct, compared and hashed as their 8 bytes",
+        keys.len()
+    );
 }

@@ -157,32 +157,32 @@ pub const fn __sum_of_sizes(sizes: &[usize]) -> usize {
 }
 
 #[cfg(feature = "derive")]
-#[doc = include_str!("../docs/pod.md")]
-pub use memcraft_derive::Pod;
-#[cfg(feature = "derive")]
 #[doc = include_str!("../docs/any_bit_pattern.md")]
 pub use memcraft_derive::AnyBitPattern;
-#[cfg(feature = "derive")]
-#[doc = include_str!("../docs/zeroable.md")]
-pub use memcraft_derive::Zeroable;
-#[cfg(feature = "derive")]
-#[doc = include_str!("../docs/no_uninit.md")]
-pub use memcraft_derive::NoUninit;
-#[cfg(feature = "derive")]
-#[doc = include_str!("../docs/checked_bit_pattern.md")]
-pub use memcraft_derive::CheckedBitPattern;
-#[cfg(feature = "derive")]
-#[doc = include_str!("../docs/transparent_wrapper.md")]
-pub use memcraft_derive::TransparentWrapper;
-#[cfg(feature = "derive")]
-#[doc = include_str!("../docs/contiguous.md")]
-pub use memcraft_derive::Contiguous;
 #[cfg(feature = "derive")]
 #[doc = include_str!("../docs/byte_eq.md")]
 pub use memcraft_derive::ByteEq;
 #[cfg(feature = "derive")]
 #[doc = include_str!("../docs/byte_hash.md")]
 pub use memcraft_derive::ByteHash;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/checked_bit_pattern.md")]
+pub use memcraft_derive::CheckedBitPattern;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/contiguous.md")]
+pub use memcraft_derive::Contiguous;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/no_uninit.md")]
+pub use memcraft_derive::NoUninit;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/pod.md")]
+pub use memcraft_derive::Pod;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/transparent_wrapper.md")]
+pub use memcraft_derive::TransparentWrapper;
+#[cfg(feature = "derive")]
+#[doc = include_str!("../docs/zeroable.md")]
+pub use memcraft_derive::Zeroable;
 
 // The README's example is compiled and run with the doctests.
 #[cfg(all(doctest, feature = "derive"))]

@@ -47,20 +47,12 @@ fn from_bytes_checks_length_then_alignment() {
         (buffer.misaligned(3), CastError::SizeMismatch),
     ];
     for (bytes, error) in cases {
-        assert_eq!(
-            try_from_bytes::<u32>(bytes),
-            Err(error),
-            "{} bytes",
-            bytes.len()
-        );
+        assert_eq!(try_from_bytes::<u32>(bytes), Err(error), "{} bytes", bytes.len());
     }
 
     // A byte-aligned type is fine at any address.
     let expected: [u8; 4] = raw[1..5].try_into().unwrap();
-    assert_eq!(
-        try_from_bytes::<[u8; 4]>(buffer.misaligned(4)),
-        Ok(&expected)
-    );
+    assert_eq!(try_from_bytes::<[u8; 4]>(buffer.misaligned(4)), Ok(&expected));
 }
 
 #[test]
@@ -68,20 +60,14 @@ fn from_bytes_of_a_zero_sized_type_needs_empty_input_at_any_address() {
     let buffer = Aligned::new([0u8; 4]);
     assert_eq!(try_from_bytes::<()>(buffer.aligned(0)), Ok(&()));
     assert_eq!(try_from_bytes::<[u64; 0]>(buffer.misaligned(0)), Ok(&[]));
-    assert_eq!(
-        try_from_bytes::<()>(buffer.aligned(1)),
-        Err(CastError::SizeMismatch)
-    );
+    assert_eq!(try_from_bytes::<()>(buffer.aligned(1)), Err(CastError::SizeMismatch));
 }
 
 #[test]
 fn from_bytes_mut_writes_through_and_refuses_like_from_bytes() {
     let mut buffer = Aligned::new([0u8; 9]);
     *try_from_bytes_mut::<u64>(buffer.aligned_mut(8)).unwrap() = u64::MAX;
-    assert_eq!(
-        buffer.0,
-        [0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0]
-    );
+    assert_eq!(buffer.0, [0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0]);
 
     assert_eq!(
         try_from_bytes_mut::<u64>(buffer.misaligned_mut(8)).err(),
@@ -98,17 +84,8 @@ fn read_from_bytes_accepts_any_address_but_not_any_length() {
     let mut raw = [0u8; 12];
     raw[1..9].copy_from_slice(&0x0102_0304_0506_0708u64.to_ne_bytes());
     let buffer = Aligned::new(raw);
-    assert_eq!(
-        try_read_from_bytes::<u64>(buffer.misaligned(8)),
-        Ok(0x0102_0304_0506_0708)
-    );
-    assert_eq!(
-        try_read_from_bytes::<u64>(buffer.misaligned(7)),
-        Err(CastError::SizeMismatch)
-    );
-    assert_eq!(
-        try_read_from_bytes::<u64>(buffer.misaligned(9)),
-        Err(CastError::SizeMismatch)
-    );
+    assert_eq!(try_read_from_bytes::<u64>(buffer.misaligned(8)), Ok(0x0102_0304_0506_0708));
+    assert_eq!(try_read_from_bytes::<u64>(buffer.misaligned(7)), Err(CastError::SizeMismatch));
+    assert_eq!(try_read_from_bytes::<u64>(buffer.misaligned(9)), Err(CastError::SizeMismatch));
     assert_eq!(try_read_from_bytes::<()>(buffer.misaligned(0)), Ok(()));
 }

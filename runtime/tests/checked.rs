@@ -69,14 +69,8 @@ fn validity_of_the_core_checked_types() {
 fn checked_from_bytes_validates_after_the_layout_checks() {
     assert_eq!(checked::try_from_bytes::<bool>(&[1]), Ok(&true));
     assert_eq!(checked::try_from_bytes::<bool>(&[0]), Ok(&false));
-    assert_eq!(
-        checked::try_from_bytes::<bool>(&[2]),
-        Err(CastError::InvalidBitPattern)
-    );
-    assert_eq!(
-        checked::try_from_bytes::<bool>(&[1, 0]),
-        Err(CastError::SizeMismatch)
-    );
+    assert_eq!(checked::try_from_bytes::<bool>(&[2]), Err(CastError::InvalidBitPattern));
+    assert_eq!(checked::try_from_bytes::<bool>(&[1, 0]), Err(CastError::SizeMismatch));
 
     let mut raw = [0u8; 8];
     raw[1..5].copy_from_slice(&0xD800u32.to_ne_bytes());
@@ -89,14 +83,8 @@ fn checked_from_bytes_validates_after_the_layout_checks() {
     let valid = Aligned::new(0x41u32.to_ne_bytes());
     assert_eq!(checked::try_from_bytes::<char>(valid.aligned(4)), Ok(&'A'));
 
-    assert_eq!(
-        checked::try_from_bytes::<Switch>(&[1, 9]),
-        Ok(&Switch { on: true, level: 9 })
-    );
-    assert_eq!(
-        checked::try_from_bytes::<Switch>(&[3, 9]),
-        Err(CastError::InvalidBitPattern)
-    );
+    assert_eq!(checked::try_from_bytes::<Switch>(&[1, 9]), Ok(&Switch { on: true, level: 9 }));
+    assert_eq!(checked::try_from_bytes::<Switch>(&[3, 9]), Err(CastError::InvalidBitPattern));
 }
 
 #[test]
@@ -123,10 +111,7 @@ fn checked_read_from_bytes_accepts_any_address() {
     let mut raw = [0u8; 8];
     raw[1..5].copy_from_slice(&0x1F600u32.to_ne_bytes());
     let buffer = Aligned::new(raw);
-    assert_eq!(
-        checked::try_read_from_bytes::<char>(buffer.misaligned(4)),
-        Ok('😀')
-    );
+    assert_eq!(checked::try_read_from_bytes::<char>(buffer.misaligned(4)), Ok('😀'));
     assert_eq!(
         checked::try_read_from_bytes::<char>(buffer.misaligned(3)),
         Err(CastError::SizeMismatch)
@@ -140,28 +125,13 @@ fn checked_read_from_bytes_accepts_any_address() {
 #[test]
 fn checked_value_and_reference_casts() {
     assert_eq!(checked::try_cast::<u32, char>(0x41), Ok('A'));
-    assert_eq!(
-        checked::try_cast::<u32, char>(0xD800),
-        Err(CastError::InvalidBitPattern)
-    );
-    assert_eq!(
-        checked::try_cast::<u32, NonZeroU32>(0),
-        Err(CastError::InvalidBitPattern)
-    );
-    assert_eq!(
-        checked::try_cast::<u32, NonZeroU32>(7),
-        Ok(NonZeroU32::new(7).unwrap())
-    );
-    assert_eq!(
-        checked::try_cast::<u16, bool>(1),
-        Err(CastError::SizeMismatch)
-    );
+    assert_eq!(checked::try_cast::<u32, char>(0xD800), Err(CastError::InvalidBitPattern));
+    assert_eq!(checked::try_cast::<u32, NonZeroU32>(0), Err(CastError::InvalidBitPattern));
+    assert_eq!(checked::try_cast::<u32, NonZeroU32>(7), Ok(NonZeroU32::new(7).unwrap()));
+    assert_eq!(checked::try_cast::<u16, bool>(1), Err(CastError::SizeMismatch));
 
     assert_eq!(checked::try_cast_ref::<u8, bool>(&1), Ok(&true));
-    assert_eq!(
-        checked::try_cast_ref::<u8, bool>(&2),
-        Err(CastError::InvalidBitPattern)
-    );
+    assert_eq!(checked::try_cast_ref::<u8, bool>(&2), Err(CastError::InvalidBitPattern));
     let mut raw = [0u8; 8];
     raw[1] = 0x41;
     let buffer = Aligned::new(raw);
@@ -186,31 +156,16 @@ fn checked_value_and_reference_casts() {
 
 #[test]
 fn checked_slice_casts_refuse_the_whole_slice_for_one_invalid_element() {
-    assert_eq!(
-        checked::try_cast_slice::<u8, bool>(&[0, 1, 1]),
-        Ok(&[false, true, true][..])
-    );
-    assert_eq!(
-        checked::try_cast_slice::<u8, bool>(&[0, 1, 2]),
-        Err(CastError::InvalidBitPattern)
-    );
+    assert_eq!(checked::try_cast_slice::<u8, bool>(&[0, 1, 1]), Ok(&[false, true, true][..]));
+    assert_eq!(checked::try_cast_slice::<u8, bool>(&[0, 1, 2]), Err(CastError::InvalidBitPattern));
     assert_eq!(
         checked::try_cast_slice::<u32, char>(&[0x41, 0xD800]),
         Err(CastError::InvalidBitPattern)
     );
-    assert_eq!(
-        checked::try_cast_slice::<u8, Switch>(&[1, 0, 0]),
-        Err(CastError::TrailingBytes)
-    );
+    assert_eq!(checked::try_cast_slice::<u8, Switch>(&[1, 0, 0]), Err(CastError::TrailingBytes));
     assert_eq!(
         checked::try_cast_slice::<u8, Switch>(&[1, 0, 0, 7]),
-        Ok(&[
-            Switch { on: true, level: 0 },
-            Switch {
-                on: false,
-                level: 7
-            }
-        ][..])
+        Ok(&[Switch { on: true, level: 0 }, Switch { on: false, level: 7 }][..])
     );
     assert_eq!(checked::try_cast_slice::<u8, bool>(&[]), Ok(&[][..]));
 
@@ -219,10 +174,7 @@ fn checked_slice_casts_refuse_the_whole_slice_for_one_invalid_element() {
         checked::try_cast_slice::<u8, char>(buffer.misaligned(8)),
         Err(CastError::AlignmentMismatch)
     );
-    assert_eq!(
-        checked::try_cast_slice::<u8, char>(buffer.aligned(8)),
-        Ok(&['\0'; 2][..])
-    );
+    assert_eq!(checked::try_cast_slice::<u8, char>(buffer.aligned(8)), Ok(&['\0'; 2][..]));
 
     let mut bytes = [0u8, 1];
     checked::try_cast_slice_mut::<u8, bool>(&mut bytes).unwrap()[0] = true;

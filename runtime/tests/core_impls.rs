@@ -45,10 +45,7 @@ fn zeroed_optional_box_is_none() {
 fn optional_non_zero_integers_are_plain_data() {
     let raw = [0u8, 7, 0, 255];
     let options: &[Option<NonZeroU8>] = cast_slice(&raw);
-    assert_eq!(
-        options,
-        [None, NonZeroU8::new(7), None, NonZeroU8::new(255)]
-    );
+    assert_eq!(options, [None, NonZeroU8::new(7), None, NonZeroU8::new(255)]);
     assert_eq!(cast_slice::<_, u8>(options), raw);
 }
 
@@ -60,10 +57,7 @@ fn no_uninit_types_view_as_their_bytes() {
     assert_eq!(bytes(true), [1]);
     assert_eq!(bytes(false), [0]);
     assert_eq!(bytes('A'), 0x41u32.to_ne_bytes());
-    assert_eq!(
-        bytes(NonZeroU16::new(0x0102).unwrap()),
-        0x0102u16.to_ne_bytes()
-    );
+    assert_eq!(bytes(NonZeroU16::new(0x0102).unwrap()), 0x0102u16.to_ne_bytes());
     assert_eq!(bytes(NonZeroI32::new(-1).unwrap()), [0xFF; 4]);
 }
 
@@ -76,15 +70,9 @@ fn contiguous_impls_accept_exactly_their_range() {
     assert_eq!(<NonZeroU8 as Contiguous>::MIN_VALUE, 1);
     assert_eq!(<NonZeroU8 as Contiguous>::MAX_VALUE, 255);
     assert_eq!(NonZeroU8::from_integer(0), None);
-    assert_eq!(
-        NonZeroU8::from_integer(255).map(Contiguous::into_integer),
-        Some(255)
-    );
+    assert_eq!(NonZeroU8::from_integer(255).map(Contiguous::into_integer), Some(255));
 
-    assert_eq!(
-        (<i8 as Contiguous>::MIN_VALUE, <i8 as Contiguous>::MAX_VALUE),
-        (-128, 127)
-    );
+    assert_eq!((<i8 as Contiguous>::MIN_VALUE, <i8 as Contiguous>::MAX_VALUE), (-128, 127));
     assert_eq!(u64::from_integer(u64::MAX), Some(u64::MAX));
 }
 

@@ -2,8 +2,8 @@
 #![cfg(feature = "alloc")]
 
 use memcraft::{
-    cast_box, cast_slice_box, cast_vec, try_cast_box, try_cast_slice_box, try_cast_vec, zeroed_box, zeroed_slice_box,
-    zeroed_vec, CastError,
+    cast_box, cast_slice_box, cast_vec, try_cast_box, try_cast_slice_box, try_cast_vec, zeroed_box,
+    zeroed_slice_box, zeroed_vec, CastError,
 };
 
 #[test]
@@ -51,17 +51,12 @@ fn cast_slice_box_keeps_the_bytes_and_returns_refused_input() {
     assert_eq!(&*bytes, &[1, 2, 3, 4, 5, 6, 7, 8]);
 
     let (error, back) = try_cast_slice_box::<u8, [u8; 2]>(vec![1u8, 2, 3].into()).unwrap_err();
-    assert_eq!(
-        (error, &*back),
-        (CastError::TrailingBytes, &[1u8, 2, 3][..])
-    );
+    assert_eq!((error, &*back), (CastError::TrailingBytes, &[1u8, 2, 3][..]));
     let (error, _) = try_cast_slice_box::<u8, u16>(vec![0u8; 4].into()).unwrap_err();
     assert_eq!(error, CastError::AlignmentMismatch);
     let (error, _) = try_cast_slice_box::<u8, ()>(vec![0u8; 4].into()).unwrap_err();
     assert_eq!(error, CastError::SizeMismatch);
-    assert!(try_cast_slice_box::<u8, u32>(Box::new([]))
-        .unwrap()
-        .is_empty());
+    assert!(try_cast_slice_box::<u8, u32>(Box::new([])).unwrap().is_empty());
 }
 
 #[test]
@@ -99,10 +94,7 @@ fn cast_vec_errors_return_the_vector() {
     assert_eq!(error, CastError::SizeMismatch);
 
     assert_eq!(try_cast_vec::<u8, u32>(Vec::new()).map(|v| v.len()), Ok(0));
-    assert_eq!(
-        try_cast_vec::<(), [u64; 0]>(vec![(); 3]).map(|v| v.len()),
-        Ok(3)
-    );
+    assert_eq!(try_cast_vec::<(), [u64; 0]>(vec![(); 3]).map(|v| v.len()), Ok(3));
 }
 
 #[test]

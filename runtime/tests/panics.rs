@@ -60,48 +60,16 @@ fn panicking_forms_report_the_function_and_the_error() {
     let misaligned = &BUFFER.0[1..5];
 
     assert_panics_with(vec![
-        case!(
-            "from_bytes",
-            SizeMismatch,
-            memcraft::from_bytes::<u32>(&[0; 3])
-        ),
-        case!(
-            "from_bytes",
-            AlignmentMismatch,
-            memcraft::from_bytes::<u32>(misaligned)
-        ),
-        case!(
-            "from_bytes_mut",
-            SizeMismatch,
-            memcraft::from_bytes_mut::<u16>(&mut [0; 3])
-        ),
-        case!(
-            "read_from_bytes",
-            SizeMismatch,
-            memcraft::read_from_bytes::<u16>(&[0; 3])
-        ),
+        case!("from_bytes", SizeMismatch, memcraft::from_bytes::<u32>(&[0; 3])),
+        case!("from_bytes", AlignmentMismatch, memcraft::from_bytes::<u32>(misaligned)),
+        case!("from_bytes_mut", SizeMismatch, memcraft::from_bytes_mut::<u16>(&mut [0; 3])),
+        case!("read_from_bytes", SizeMismatch, memcraft::read_from_bytes::<u16>(&[0; 3])),
         case!("cast", SizeMismatch, memcraft::cast::<u8, u16>(1)),
         case!("cast_ref", SizeMismatch, memcraft::cast_ref::<u8, u16>(&1)),
-        case!(
-            "cast_mut",
-            SizeMismatch,
-            memcraft::cast_mut::<u8, u16>(&mut 1)
-        ),
-        case!(
-            "cast_slice",
-            TrailingBytes,
-            memcraft::cast_slice::<u8, u16>(&[1; 3])
-        ),
-        case!(
-            "cast_slice_mut",
-            TrailingBytes,
-            memcraft::cast_slice_mut::<u8, u16>(&mut [1; 3])
-        ),
-        case!(
-            "checked::from_bytes",
-            InvalidBitPattern,
-            checked::from_bytes::<bool>(&[2])
-        ),
+        case!("cast_mut", SizeMismatch, memcraft::cast_mut::<u8, u16>(&mut 1)),
+        case!("cast_slice", TrailingBytes, memcraft::cast_slice::<u8, u16>(&[1; 3])),
+        case!("cast_slice_mut", TrailingBytes, memcraft::cast_slice_mut::<u8, u16>(&mut [1; 3])),
+        case!("checked::from_bytes", InvalidBitPattern, checked::from_bytes::<bool>(&[2])),
         case!(
             "checked::from_bytes_mut",
             InvalidBitPattern,
@@ -112,26 +80,10 @@ fn panicking_forms_report_the_function_and_the_error() {
             InvalidBitPattern,
             checked::read_from_bytes::<bool>(&[2])
         ),
-        case!(
-            "checked::cast",
-            InvalidBitPattern,
-            checked::cast::<u32, char>(0xD800)
-        ),
-        case!(
-            "checked::cast_ref",
-            InvalidBitPattern,
-            checked::cast_ref::<u8, bool>(&2)
-        ),
-        case!(
-            "checked::cast_mut",
-            InvalidBitPattern,
-            checked::cast_mut::<u8, bool>(&mut 2)
-        ),
-        case!(
-            "checked::cast_slice",
-            InvalidBitPattern,
-            checked::cast_slice::<u8, bool>(&[1, 2])
-        ),
+        case!("checked::cast", InvalidBitPattern, checked::cast::<u32, char>(0xD800)),
+        case!("checked::cast_ref", InvalidBitPattern, checked::cast_ref::<u8, bool>(&2)),
+        case!("checked::cast_mut", InvalidBitPattern, checked::cast_mut::<u8, bool>(&mut 2)),
+        case!("checked::cast_slice", InvalidBitPattern, checked::cast_slice::<u8, bool>(&[1, 2])),
         case!(
             "checked::cast_slice_mut",
             InvalidBitPattern,
@@ -144,20 +96,12 @@ fn panicking_forms_report_the_function_and_the_error() {
 #[test]
 fn owned_panicking_forms_report_the_function_and_the_error() {
     assert_panics_with(vec![
-        case!(
-            "cast_box",
-            SizeMismatch,
-            memcraft::cast_box::<u8, u16>(Box::new(1))
-        ),
+        case!("cast_box", SizeMismatch, memcraft::cast_box::<u8, u16>(Box::new(1))),
         case!(
             "cast_slice_box",
             TrailingBytes,
             memcraft::cast_slice_box::<u8, [u8; 2]>(vec![1; 3].into())
         ),
-        case!(
-            "cast_vec",
-            AlignmentMismatch,
-            memcraft::cast_vec::<u8, u16>(vec![1; 4])
-        ),
+        case!("cast_vec", AlignmentMismatch, memcraft::cast_vec::<u8, u16>(vec![1; 4])),
     ]);
 }

@@ -69,10 +69,7 @@ fn owning_values_move_through_without_a_second_drop() {
 #[test]
 fn slices_keep_their_length() {
     let mut lengths = [1.0, 2.0, 3.0];
-    assert_eq!(
-        Meters::wrap_slice(&lengths),
-        [Meters(1.0), Meters(2.0), Meters(3.0)]
-    );
+    assert_eq!(Meters::wrap_slice(&lengths), [Meters(1.0), Meters(2.0), Meters(3.0)]);
     Meters::wrap_slice_mut(&mut lengths)[1] = Meters(20.0);
     assert_eq!(lengths, [1.0, 20.0, 3.0]);
 
@@ -122,14 +119,25 @@ unsafe impl TransparentWrapper<u16> for Narrow {}
 #[cfg(debug_assertions)]
 #[test]
 fn reference_forms_check_the_views_in_debug_builds() {
-    let outcome = |convert: fn(&mut u16)| std::panic::catch_unwind(move || convert(&mut 7)).map_err(|e| {
-        e.downcast_ref::<&str>().map(|s| s.to_string()).or_else(|| e.downcast_ref::<String>().cloned()).unwrap_or_default()
-    });
+    let outcome = |convert: fn(&mut u16)| {
+        std::panic::catch_unwind(move || convert(&mut 7)).map_err(|e| {
+            e.downcast_ref::<&str>()
+                .map(|s| s.to_string())
+                .or_else(|| e.downcast_ref::<String>().cloned())
+                .unwrap_or_default()
+        })
+    };
     let wrong = "a TransparentWrapper impl between types of different size or alignment";
-    assert_eq!(outcome(|v| {
-        let _ = Narrow::wrap_ref(v);
-    }), Err(wrong.to_string()));
-    assert_eq!(outcome(|v| {
-        let _ = Narrow::wrap_mut(v);
-    }), Err(wrong.to_string()));
+    assert_eq!(
+        outcome(|v| {
+            let _ = Narrow::wrap_ref(v);
+        }),
+        Err(wrong.to_string())
+    );
+    assert_eq!(
+        outcome(|v| {
+            let _ = Narrow::wrap_mut(v);
+        }),
+        Err(wrong.to_string())
+    );
 }

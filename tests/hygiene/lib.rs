@@ -5,6 +5,9 @@
 //! A shadowing macro expands to a compile error, so any bare use of it in generated code fails
 //! the build. Shadowing types and traits are unit structs and empty traits that fit nowhere the
 //! real ones do; the tests check that the derived impls still behave.
+// The paths are written as a hostile crate would write them (`::std::...`, one-line macros): the
+// formatter would rewrite them.
+#![cfg_attr(rustfmt, rustfmt::skip)]
 #![allow(dead_code, non_camel_case_types, non_upper_case_globals, unused_macros, unused_imports)]
 
 #[macro_use]
@@ -55,8 +58,10 @@ mod real {
 }
 
 /// Pod, AnyBitPattern, Zeroable, NoUninit, ByteEq, ByteHash.
+#[rustfmt::skip]
 mod layout;
 /// CheckedBitPattern, TransparentWrapper, Contiguous.
+#[rustfmt::skip]
 mod checked;
 
 /// The runtime under another path, for `#[memcraft(crate = "...")]`.

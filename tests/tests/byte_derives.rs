@@ -60,15 +60,19 @@ fn a_value_hashes_as_its_bytes() {
 
 #[test]
 fn a_slice_hashes_as_all_its_bytes() {
-    let samples = [Sample { id: 1, value: 1.0 }, Sample { id: 2, value: -1.0 }, Sample { id: 3, value: 0.5 }];
+    let samples =
+        [Sample { id: 1, value: 1.0 }, Sample { id: 2, value: -1.0 }, Sample { id: 3, value: 0.5 }];
     let all_bytes: &[u8] = memcraft::cast_slice(&samples);
     assert_eq!(all_bytes.len(), 24);
     assert_eq!(hash_of(|h| Sample::hash_slice(&samples, h)), hash_of(|h| h.write(all_bytes)));
     // A slice hashed through `Hash for [T]` is its length, then the bytes in one piece.
-    assert_eq!(hash_of(|h| samples[..].hash(h)), hash_of(|h| {
-        h.write_usize(samples.len());
-        h.write(all_bytes);
-    }));
+    assert_eq!(
+        hash_of(|h| samples[..].hash(h)),
+        hash_of(|h| {
+            h.write_usize(samples.len());
+            h.write(all_bytes);
+        })
+    );
     let empty: [Sample; 0] = [];
     assert_eq!(hash_of(|h| Sample::hash_slice(&empty, h)), hash_of(|h| h.write(&[])));
 }

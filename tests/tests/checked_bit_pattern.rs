@@ -76,7 +76,10 @@ fn c_fieldless_enum_uses_the_integer_of_its_size() {
     assert_eq!(size_of::<Bits<Mode>>(), size_of::<Mode>());
     assert_eq!(read::<Mode>(&0u32.to_ne_bytes()[..size_of::<Mode>()]), Ok(Mode::Off));
     assert_eq!(read::<Mode>(&10u32.to_ne_bytes()[..size_of::<Mode>()]), Ok(Mode::On));
-    assert_eq!(read::<Mode>(&1u32.to_ne_bytes()[..size_of::<Mode>()]), Err(CastError::InvalidBitPattern));
+    assert_eq!(
+        read::<Mode>(&1u32.to_ne_bytes()[..size_of::<Mode>()]),
+        Err(CastError::InvalidBitPattern)
+    );
 }
 
 // The integer layout: every variant struct begins with the tag.
@@ -134,12 +137,22 @@ fn c_enum_with_fields_checks_tag_and_payload() {
         Ok(Shape::Toggle { a: true, b: false, c: true, d: false })
     );
     // Invalid payloads: a surrogate is no char, 2 is no bool.
-    assert_eq!(read::<Shape>(&shape(1, 0xD800u32.to_ne_bytes())), Err(CastError::InvalidBitPattern));
-    assert_eq!(read::<Shape>(&shape(1, 0x110000u32.to_ne_bytes())), Err(CastError::InvalidBitPattern));
+    assert_eq!(
+        read::<Shape>(&shape(1, 0xD800u32.to_ne_bytes())),
+        Err(CastError::InvalidBitPattern)
+    );
+    assert_eq!(
+        read::<Shape>(&shape(1, 0x110000u32.to_ne_bytes())),
+        Err(CastError::InvalidBitPattern)
+    );
     assert_eq!(read::<Shape>(&shape(2, [1, 1, 1, 2])), Err(CastError::InvalidBitPattern));
     // Invalid tags.
     for tag in [3, 4, 0x100, u32::MAX] {
-        assert_eq!(read::<Shape>(&shape(tag, [0; 4])), Err(CastError::InvalidBitPattern), "tag {tag}");
+        assert_eq!(
+            read::<Shape>(&shape(tag, [0; 4])),
+            Err(CastError::InvalidBitPattern),
+            "tag {tag}"
+        );
     }
 }
 
@@ -158,13 +171,23 @@ fn c_int_enum_with_fields_checks_tag_and_payload() {
     assert_eq!(size_of::<Packet>(), 8);
     let packet = |tag: u16, payload: [u8; 4]| concat(&[&tag.to_ne_bytes(), &[0, 0], &payload]);
     assert_eq!(read::<Packet>(&packet(0, [9; 4])), Ok(Packet::Empty));
-    assert_eq!(read::<Packet>(&packet(1, [7, 0, 9, 9])), Ok(Packet::Data(u16::from_ne_bytes([7, 0]))));
+    assert_eq!(
+        read::<Packet>(&packet(1, [7, 0, 9, 9])),
+        Ok(Packet::Data(u16::from_ne_bytes([7, 0])))
+    );
     assert_eq!(read::<Packet>(&packet(9, [1, 0, 9, 9])), Ok(Packet::Flags(true, false)));
     assert_eq!(read::<Packet>(&packet(10, 0x7Au32.to_ne_bytes())), Ok(Packet::Letter('z')));
     assert_eq!(read::<Packet>(&packet(9, [1, 2, 0, 0])), Err(CastError::InvalidBitPattern));
-    assert_eq!(read::<Packet>(&packet(10, 0xD800u32.to_ne_bytes())), Err(CastError::InvalidBitPattern));
+    assert_eq!(
+        read::<Packet>(&packet(10, 0xD800u32.to_ne_bytes())),
+        Err(CastError::InvalidBitPattern)
+    );
     for tag in [2, 8, 11, 0x100, u16::MAX] {
-        assert_eq!(read::<Packet>(&packet(tag, [0; 4])), Err(CastError::InvalidBitPattern), "tag {tag}");
+        assert_eq!(
+            read::<Packet>(&packet(tag, [0; 4])),
+            Err(CastError::InvalidBitPattern),
+            "tag {tag}"
+        );
     }
 }
 
@@ -205,7 +228,10 @@ fn nested_types_validate_through_each_other() {
     assert_eq!(read::<Layer>(&[1, 5, 3, 0, 0]), Err(CastError::InvalidBitPattern));
     assert_eq!(read::<Layer>(&[3, 1, 1, 1, 1]), Err(CastError::InvalidBitPattern));
 
-    assert_eq!(read::<Framed>(&[1, 5, 0, 0, 0]), Ok(Framed::Only(Layer::Single(Pixel { level: Level::Mid, lit: false }))));
+    assert_eq!(
+        read::<Framed>(&[1, 5, 0, 0, 0]),
+        Ok(Framed::Only(Layer::Single(Pixel { level: Level::Mid, lit: false })))
+    );
     assert_eq!(read::<Framed>(&[1, 5, 2, 0, 0]), Err(CastError::InvalidBitPattern));
 }
 
@@ -241,8 +267,14 @@ fn structs_validate_every_field() {
     assert_eq!(read::<Code>(&bad), Err(CastError::InvalidBitPattern));
     // A packed struct's unaligned field is read through a copy.
     assert_eq!(size_of::<Bits<Packed>>(), 5);
-    assert_eq!(read::<Packed>(&concat(&[&[9], &0x41u32.to_ne_bytes()])), Ok(Packed { a: 9, b: 'A' }));
-    assert_eq!(read::<Packed>(&concat(&[&[9], &0xD800u32.to_ne_bytes()])), Err(CastError::InvalidBitPattern));
+    assert_eq!(
+        read::<Packed>(&concat(&[&[9], &0x41u32.to_ne_bytes()])),
+        Ok(Packed { a: 9, b: 'A' })
+    );
+    assert_eq!(
+        read::<Packed>(&concat(&[&[9], &0xD800u32.to_ne_bytes()])),
+        Err(CastError::InvalidBitPattern)
+    );
     assert_eq!(read::<Unit>(&[]), Ok(Unit));
 }
 
@@ -250,7 +282,11 @@ fn structs_validate_every_field() {
 fn bits_types_print_with_debug() {
     let pair: Bits<Pair> = memcraft::read_from_bytes(&[3, 2]);
     assert_eq!(format!("{pair:?}"), "PairBits { count: 3, ready: 2 }");
-    let code: Bits<Code> = memcraft::read_from_bytes(&concat(&[&5u16.to_ne_bytes(), &[0, 0], &0xD800u32.to_ne_bytes()]));
+    let code: Bits<Code> = memcraft::read_from_bytes(&concat(&[
+        &5u16.to_ne_bytes(),
+        &[0, 0],
+        &0xD800u32.to_ne_bytes(),
+    ]));
     assert_eq!(format!("{code:?}"), "CodeBits { field0: 5, field1: 55296 }");
     let packed: Bits<Packed> = memcraft::read_from_bytes(&concat(&[&[1], &66u32.to_ne_bytes()]));
     assert_eq!(format!("{packed:?}"), "PackedBits { a: 1, b: 66 }");
@@ -278,8 +314,24 @@ enum Offset {
 #[derive(Clone, Copy, Debug, PartialEq, CheckedBitPattern)]
 #[repr(i16)]
 enum Prime {
-    P2 = 2, P3 = 3, P5 = 5, P7 = 7, P11 = 11, P13 = 13, P17 = 17, P19 = 19, P23 = 23, P29 = 29,
-    P31 = 31, P37 = 37, P41 = 41, P43 = 43, P47 = 47, P53 = 53, P59 = 59, N = -1000,
+    P2 = 2,
+    P3 = 3,
+    P5 = 5,
+    P7 = 7,
+    P11 = 11,
+    P13 = 13,
+    P17 = 17,
+    P19 = 19,
+    P23 = 23,
+    P29 = 29,
+    P31 = 31,
+    P37 = 37,
+    P41 = 41,
+    P43 = 43,
+    P47 = 47,
+    P53 = 53,
+    P59 = 59,
+    N = -1000,
 }
 
 #[test]
@@ -287,7 +339,11 @@ fn c_enums_with_negative_discriminants_and_scattered_values() {
     assert_eq!(size_of::<Bits<Offset>>(), size_of::<Offset>());
     for value in -8i64..8 {
         let bytes = value.to_ne_bytes();
-        let bytes = if cfg!(target_endian = "little") { &bytes[..size_of::<Offset>()] } else { &bytes[8 - size_of::<Offset>()..] };
+        let bytes = if cfg!(target_endian = "little") {
+            &bytes[..size_of::<Offset>()]
+        } else {
+            &bytes[8 - size_of::<Offset>()..]
+        };
         let want = match value {
             -1 => Ok(Offset::Back),
             0 => Ok(Offset::Here),
@@ -337,13 +393,18 @@ enum Colliding {
 
 #[test]
 fn names_and_attributes_of_the_user_change_nothing() {
-    assert_eq!(checked::try_from_bytes::<Own>(&[1]).copied(), Ok(Own { flag: true, own: Default::default() }));
+    assert_eq!(
+        checked::try_from_bytes::<Own>(&[1]).copied(),
+        Ok(Own { flag: true, own: Default::default() })
+    );
     assert!(checked::try_from_bytes::<Own>(&[2]).is_err());
 
     let mut bytes = vec![0u8; size_of::<Attributed>()];
     // A C enum's tag is a C `int`; the payload follows it.
     let tag = size_of::<core::ffi::c_int>();
-    for (tag_value, flag, valid) in [(0u32, 1u8, true), (0, 2, false), (1, 9, true), (2, 9, true), (3, 0, false)] {
+    for (tag_value, flag, valid) in
+        [(0u32, 1u8, true), (0, 2, false), (1, 9, true), (2, 9, true), (3, 0, false)]
+    {
         bytes[..tag].copy_from_slice(&tag_value.to_ne_bytes()[..tag]);
         bytes[tag] = flag;
         assert_eq!(read::<Attributed>(&bytes).is_ok(), valid, "{tag_value} {flag}");

@@ -23,12 +23,18 @@ struct Vertex {
 
 #[test]
 fn pod_structs_round_trip_through_bytes() {
-    let vertices = [Vertex { pos: [1.0, -2.5, 3.0], id: 7 }, Vertex { pos: [0.5; 3], id: u32::MAX }];
+    let vertices =
+        [Vertex { pos: [1.0, -2.5, 3.0], id: 7 }, Vertex { pos: [0.5; 3], id: u32::MAX }];
     let bytes: &[u8] = memcraft::cast_slice(&vertices);
     assert_eq!(bytes.len(), 2 * 16);
     assert_eq!(
         &bytes[..16],
-        ne_bytes(&[&1f32.to_ne_bytes(), &(-2.5f32).to_ne_bytes(), &3f32.to_ne_bytes(), &7u32.to_ne_bytes()])
+        ne_bytes(&[
+            &1f32.to_ne_bytes(),
+            &(-2.5f32).to_ne_bytes(),
+            &3f32.to_ne_bytes(),
+            &7u32.to_ne_bytes()
+        ])
     );
     assert_eq!(memcraft::bytes_of(&vertices[1]), &bytes[16..]);
 
@@ -97,10 +103,21 @@ struct Flags {
 #[test]
 fn no_uninit_structs_show_every_byte() {
     assert_eq!(memcraft::bytes_of(&Packed { a: 1, b: 2 }), ne_bytes(&[&[1], &2u32.to_ne_bytes()]));
-    let flags = Flags { letter: 'A', count: NonZeroU32::new(9).unwrap(), on: true, grade: 3, spare: 0x0506 };
+    let flags = Flags {
+        letter: 'A',
+        count: NonZeroU32::new(9).unwrap(),
+        on: true,
+        grade: 3,
+        spare: 0x0506,
+    };
     assert_eq!(
         memcraft::bytes_of(&flags),
-        ne_bytes(&[&('A' as u32).to_ne_bytes(), &9u32.to_ne_bytes(), &[1, 3], &0x0506u16.to_ne_bytes()])
+        ne_bytes(&[
+            &('A' as u32).to_ne_bytes(),
+            &9u32.to_ne_bytes(),
+            &[1, 3],
+            &0x0506u16.to_ne_bytes()
+        ])
     );
 }
 
@@ -179,8 +196,14 @@ fn no_uninit_enums_show_their_tag_and_fields() {
     assert_eq!(memcraft::bytes_of(&Op::Push(5)), [0, 5]);
     assert_eq!(memcraft::bytes_of(&Op::Pop(-1)), [7, 0xff]);
     assert_eq!(memcraft::bytes_of(&Op::Swap { a: 3 }), [8, 3]);
-    assert_eq!(memcraft::bytes_of(&Wide::Word(0xbeef)), ne_bytes(&[&0u16.to_ne_bytes(), &0xbeefu16.to_ne_bytes()]));
-    assert_eq!(memcraft::bytes_of(&Wide::Pair(3, 4)), ne_bytes(&[&0x0102u16.to_ne_bytes(), &[3, 4]]));
+    assert_eq!(
+        memcraft::bytes_of(&Wide::Word(0xbeef)),
+        ne_bytes(&[&0u16.to_ne_bytes(), &0xbeefu16.to_ne_bytes()])
+    );
+    assert_eq!(
+        memcraft::bytes_of(&Wide::Pair(3, 4)),
+        ne_bytes(&[&0x0102u16.to_ne_bytes(), &[3, 4]])
+    );
     // A `#[repr(C)]` tag is a C `int`.
     let tag_size = size_of::<CTagged>() - 4;
     let float = memcraft::bytes_of(&CTagged::Float(1.5));

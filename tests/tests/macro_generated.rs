@@ -52,7 +52,11 @@ fn discriminants_from_literal_and_expr_fragments() {
     assert_eq!(memcraft::bytes_of(&FromMacro::D), [6]);
     for byte in 0..=255u8 {
         let valid = (3..=6).contains(&byte);
-        assert_eq!(memcraft::checked::try_from_bytes::<FromMacro>(&[byte]).is_ok(), valid, "{byte}");
+        assert_eq!(
+            memcraft::checked::try_from_bytes::<FromMacro>(&[byte]).is_ok(),
+            valid,
+            "{byte}"
+        );
     }
     // -3, -2, -1, 0
     assert_eq!(SignedFromMacro::MIN_VALUE, -3);

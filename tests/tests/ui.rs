@@ -65,7 +65,12 @@ fn ui() {
     for (_, text) in &failures {
         report.push_str(text);
     }
-    assert!(failures.is_empty(), "{} of {} ui cases failed:\n{report}", failures.len(), cases.len());
+    assert!(
+        failures.is_empty(),
+        "{} of {} ui cases failed:\n{report}",
+        failures.len(),
+        cases.len()
+    );
 }
 
 /// Builds `memcraft` in a target directory of its own (cargo holds the lock on ours while the
@@ -78,7 +83,15 @@ fn build_runtime(crate_dir: &Path) -> Result<Toolchain, String> {
     let mut build = Command::new(&cargo);
     build
         .current_dir(workspace)
-        .args(["build", "-p", "memcraft", "--features", FEATURES, "--message-format=json", "--target-dir"])
+        .args([
+            "build",
+            "-p",
+            "memcraft",
+            "--features",
+            FEATURES,
+            "--message-format=json",
+            "--target-dir",
+        ])
         .arg(&harness_target)
         .stdin(Stdio::null());
     for name in inherited_build_settings() {
@@ -103,9 +116,17 @@ fn build_runtime(crate_dir: &Path) -> Result<Toolchain, String> {
             continue;
         }
         let name = message.get("target").and_then(|t| t.get("name")).and_then(Json::as_str);
-        let files: Vec<&str> = message.get("filenames").map(Json::as_array).unwrap_or(&[]).iter().filter_map(Json::as_str).collect();
+        let files: Vec<&str> = message
+            .get("filenames")
+            .map(Json::as_array)
+            .unwrap_or(&[])
+            .iter()
+            .filter_map(Json::as_str)
+            .collect();
         match name {
-            Some("memcraft") => rlib = files.iter().find(|f| f.ends_with(".rlib")).map(PathBuf::from),
+            Some("memcraft") => {
+                rlib = files.iter().find(|f| f.ends_with(".rlib")).map(PathBuf::from)
+            }
             Some("memcraft_derive" | "memcraft-derive") => {
                 deps_dir = files.first().and_then(|f| Path::new(f).parent()).map(Path::to_path_buf)
             }
@@ -114,7 +135,11 @@ fn build_runtime(crate_dir: &Path) -> Result<Toolchain, String> {
     }
     let memcraft_rlib = rlib.ok_or("cargo reported no rlib for memcraft")?;
     let deps_dir = deps_dir.ok_or("cargo reported no library for memcraft-derive")?;
-    Ok(Toolchain { rustc: rustc(), memcraft: Some((memcraft_rlib, deps_dir)), out_dir: harness_target.join("ui-out") })
+    Ok(Toolchain {
+        rustc: rustc(),
+        memcraft: Some((memcraft_rlib, deps_dir)),
+        out_dir: harness_target.join("ui-out"),
+    })
 }
 
 /// What the outer `cargo test` was given that the nested build must not see: its jobserver,
@@ -168,17 +193,29 @@ fn messages_rendered(stdout: &str) -> String {
 
 /// Compiles the case at `dir/relative`; a mismatch comes back as its report.
 fn run_case(dir: &Path, relative: &str, toolchain: &Toolchain) -> Result<(), String> {
-    let source = fs::read_to_string(dir.join(relative)).map_err(|e| format!("{relative}: {e}\n"))?;
-    let expected = parse_annotations(&source).map_err(|e| format!("{relative}: bad annotation: {e}\n"))?;
+    let source =
+        fs::read_to_string(dir.join(relative)).map_err(|e| format!("{relative}: {e}\n"))?;
+    let expected =
+        parse_annotations(&source).map_err(|e| format!("{relative}: bad annotation: {e}\n"))?;
     let stem = Path::new(relative).file_stem().and_then(|s| s.to_str()).unwrap_or("case");
-    let crate_name: String = stem.chars().map(|c| if c.is_ascii_alphanumeric() { c } else { '_' }).collect();
+    let crate_name: String =
+        stem.chars().map(|c| if c.is_ascii_alphanumeric() { c } else { '_' }).collect();
 
     let mut rustc = Command::new(&toolchain.rustc);
     // A full build, not only a check: some assertions are evaluated only during codegen.
     rustc
         .current_dir(dir)
         .arg(relative)
-        .args(["--edition", "2021", "--crate-type", "lib", "--error-format=json", "--emit=link", "-C", "debuginfo=0"])
+        .args([
+            "--edition",
+            "2021",
+            "--crate-type",
+            "lib",
+            "--error-format=json",
+            "--emit=link",
+            "-C",
+            "debuginfo=0",
+        ])
         .arg("--crate-name")
         .arg(format!("ui_{crate_name}"))
         .arg("--out-dir")

@@ -50,7 +50,8 @@ struct SpannedError {
 
 // "nesting too deep (more than N levels)", at the group or `<` that goes past the limit.
 inline SpannedError nesting_too_deep(SpanId span) {
-  return SpannedError::at(span, "nesting too deep (more than " + std::to_string(kMaxNesting) + " levels)");
+  return SpannedError::at(
+      span, "nesting too deep (more than " + std::to_string(kMaxNesting) + " levels)");
 }
 
 // Either a value or the one error that ended the request.
@@ -88,9 +89,9 @@ inline Status ok_status() { return Unit{}; }
 // Returns the error of `expr` from the enclosing function, or binds its value to `var`.
 #define MC_CONCAT_INNER(a, b) a##b
 #define MC_CONCAT(a, b) MC_CONCAT_INNER(a, b)
-#define MC_TRY_IMPL(tmp, var, expr)            \
-  auto tmp = (expr);                           \
-  if (!tmp.ok()) return tmp.take_error();      \
+#define MC_TRY_IMPL(tmp, var, expr)       \
+  auto tmp = (expr);                      \
+  if (!tmp.ok()) return tmp.take_error(); \
   var = std::move(tmp).value()
 #define MC_TRY(var, expr) MC_TRY_IMPL(MC_CONCAT(mc_try_, __LINE__), var, expr)
 #define MC_CHECK(expr)                                        \

@@ -55,8 +55,15 @@ TEST(Int128, WrappingArithmetic) {
 
 TEST(Int128, Order) {
   // Signed order across the sign bit and the halves; unsigned order puts negatives last.
-  const i128 ascending[] = {kI128Min, kI128Min + 1, -static_cast<i128>(kTwo64), -1, 0, 1,
-                            static_cast<i128>(kTwo64 - 1), static_cast<i128>(kTwo64), kI128Max};
+  const i128 ascending[] = {kI128Min,
+                            kI128Min + 1,
+                            -static_cast<i128>(kTwo64),
+                            -1,
+                            0,
+                            1,
+                            static_cast<i128>(kTwo64 - 1),
+                            static_cast<i128>(kTwo64),
+                            kI128Max};
   const std::size_t n = sizeof ascending / sizeof ascending[0];
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {

@@ -43,8 +43,9 @@ extern "C" int memcraft_expand(uint32_t derive, const uint8_t* in, size_t in_len
     // Out of memory or an engine bug: still answer with a compile error when we can.
   }
   try {
-    std::string err = encode_wire(
-        SpannedError::call_site("memcraft: internal error while expanding the derive").to_compile_error());
+    std::string err =
+        encode_wire(SpannedError::call_site("memcraft: internal error while expanding the derive")
+                        .to_compile_error());
     return copy_out(err, out, out_len) ? 0 : 1;
   } catch (...) {
     return 1;

@@ -33,14 +33,24 @@ TokenStream generator_entry(const TokenStream& input) {
 }  // namespace
 
 TokenStream derive_pod(const TokenStream& input) { return marker_entry<Pod>(input); }
-TokenStream derive_anybitpattern(const TokenStream& input) { return marker_entry<AnyBitPattern>(input); }
+TokenStream derive_anybitpattern(const TokenStream& input) {
+  return marker_entry<AnyBitPattern>(input);
+}
 TokenStream derive_zeroable(const TokenStream& input) { return marker_entry<Zeroable>(input); }
 TokenStream derive_no_uninit(const TokenStream& input) { return marker_entry<NoUninit>(input); }
-TokenStream derive_maybe_pod(const TokenStream& input) { return marker_entry<CheckedBitPattern>(input); }
-TokenStream derive_transparent(const TokenStream& input) { return marker_entry<TransparentWrapper>(input); }
+TokenStream derive_maybe_pod(const TokenStream& input) {
+  return marker_entry<CheckedBitPattern>(input);
+}
+TokenStream derive_transparent(const TokenStream& input) {
+  return marker_entry<TransparentWrapper>(input);
+}
 TokenStream derive_contiguous(const TokenStream& input) { return marker_entry<Contiguous>(input); }
-TokenStream derive_byte_eq(const TokenStream& input) { return generator_entry<generate_byte_eq>(input); }
-TokenStream derive_byte_hash(const TokenStream& input) { return generator_entry<generate_byte_hash>(input); }
+TokenStream derive_byte_eq(const TokenStream& input) {
+  return generator_entry<generate_byte_eq>(input);
+}
+TokenStream derive_byte_hash(const TokenStream& input) {
+  return generator_entry<generate_byte_hash>(input);
+}
 
 const DeriveRecord kDerives[kDeriveCount] = {
 #define MEMCRAFT_DERIVE(name, constant, entry, attr1, attr2) {#name, {attr1, attr2}, entry},

@@ -41,7 +41,8 @@ Result<TokenStream> generate_byte_hash(const DeriveItem& item) {
       "    ::core::hash::Hash::hash_slice(#crate::bytes_of(self), state)"
       "  }"
       "  #[inline] fn hash_slice<H: ::core::hash::Hasher>(data: &[Self], state: &mut H) {"
-      "    ::core::hash::Hash::hash_slice(#crate::cast_slice::<_, ::core::primitive::u8>(data), state)"
+      "    ::core::hash::Hash::hash_slice(#crate::cast_slice::<_, ::core::primitive::u8>(data), "
+      "state)"
       "  }"
       "}");
 }

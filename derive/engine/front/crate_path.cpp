@@ -22,7 +22,8 @@ Result<TokenStream> crate_path_from(const TokenStream& expr) {
   if (!lit->suffix.empty())
     return SpannedError::call_site("Unexpected suffix `" + lit->suffix + "` on string literal");
   SpanId span = (*e)[0].span;
-  SpannedError bad_path = SpannedError::call_site("Failed to parse path: " + debug_quoted(lit->value));
+  SpannedError bad_path =
+      SpannedError::call_site("Failed to parse path: " + debug_quoted(lit->value));
   LexOptions options;
   options.span = span;
   // The path rules are the parser's: every segment an identifier by Unicode's rules (the
@@ -50,7 +51,8 @@ bool is_default_crate_path(const TokenStream& crate_path) {
 TokenStream crate_item_path(const TokenStream& crate_path, const char* name) {
   // The usual path is one constant fragment, which the answer sends once however often it
   // repeats.
-  if (is_default_crate_path(crate_path)) return compiled_text(std::string(kDefaultCratePath) + "::" + name).tokens;
+  if (is_default_crate_path(crate_path))
+    return compiled_text(std::string(kDefaultCratePath) + "::" + name).tokens;
   TokenStream out = crate_path;
   out.push_back(TokenTree::punct(':', Spacing::Joint));
   out.push_back(TokenTree::punct(':'));

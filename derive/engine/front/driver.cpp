@@ -11,7 +11,8 @@ void add_trait_marker(Generics& generics, const TokenStream& trait_path) {
   if (!generics.where_clause) generics.where_clause = WhereClause{};
   for (const GenericParam& p : generics.params) {
     if (p.kind != GenericParamKind::Type) continue;
-    add_where_predicate(generics, quote("#param: #trait", {{"param", p.name}, {"trait", trait_path}}));
+    add_where_predicate(generics,
+                        quote("#param: #trait", {{"param", p.name}, {"trait", trait_path}}));
   }
 }
 
@@ -29,7 +30,8 @@ Result<std::optional<std::vector<TokenStream>>> read_explicit_bounds(const Deriv
 }
 
 Status add_explicit_bounds(DeriveItem& item, std::vector<TokenStream> predicates,
-                           const std::optional<Fields>& perfect_fields, const TokenStream& trait_path) {
+                           const std::optional<Fields>& perfect_fields,
+                           const TokenStream& trait_path) {
   const Fields* fields = perfect_fields ? &*perfect_fields : nullptr;
   if (!fields) {
     if (item.kind == ItemKind::Enum)
@@ -43,7 +45,8 @@ Status add_explicit_bounds(DeriveItem& item, std::vector<TokenStream> predicates
   for (const Field& field : fields->fields)
     field_bounds.push_back(quote("#ty: #trait", {{"ty", field.ty}, {"trait", trait_path}}));
   if (!item.generics.where_clause) item.generics.where_clause = WhereClause{};
-  for (TokenStream& predicate : predicates) add_where_predicate(item.generics, std::move(predicate));
+  for (TokenStream& predicate : predicates)
+    add_where_predicate(item.generics, std::move(predicate));
   for (TokenStream& bound : field_bounds) add_where_predicate(item.generics, std::move(bound));
   return ok_status();
 }
@@ -60,13 +63,14 @@ TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& 
   TokenStream name{item.name};
   TokenStream out = std::move(output.asserts);
   extend(out, std::move(output.parts.items));
-  quote_into(out, "unsafe impl #impl_generics #trait_path for #name #ty_generics #where_clause { #body }",
-             {{"impl_generics", forms.impl_generics},
-              {"trait_path", output.trait_path},
-              {"name", name},
-              {"ty_generics", forms.ty_generics},
-              {"where_clause", output.main_where_clause},
-              {"body", output.parts.body}});
+  quote_into(
+      out, "unsafe impl #impl_generics #trait_path for #name #ty_generics #where_clause { #body }",
+      {{"impl_generics", forms.impl_generics},
+       {"trait_path", output.trait_path},
+       {"name", name},
+       {"ty_generics", forms.ty_generics},
+       {"where_clause", output.main_where_clause},
+       {"body", output.parts.body}});
   if (output.implied_trait) {
     quote_into(out, "unsafe impl #impl_generics #implied for #name #ty_generics #where_clause {}",
                {{"impl_generics", forms.impl_generics},

@@ -70,7 +70,8 @@ Result<TokenStream> derive_marker_trait_inner(DeriveItem item) {
   }
   MC_TRY(output.parts, D::trait_impl(item, crate_path));
   output.trait_path = std::move(trait_path);
-  std::optional<WhereClause> main_where = D::requires_where_clause() ? item.generics.where_clause : user_where;
+  std::optional<WhereClause> main_where =
+      D::requires_where_clause() ? item.generics.where_clause : user_where;
   output.main_where_clause = where_clause_with(std::move(main_where), std::move(field_predicates));
   output.implied_trait = D::implies_trait(crate_path);
   return assemble_marker_output(item, forms, std::move(output));

@@ -1,8 +1,8 @@
 // The driver, the crate path, helper attributes and the byte-wise derives.
 #include <gtest/gtest.h>
 
-#include "front/driver.h"
 #include "entry/registry.h"
+#include "front/driver.h"
 #include "testing/golden.h"
 
 namespace memcraft {
@@ -54,7 +54,10 @@ TokenStream probe_entry(const TokenStream& input) {
 }
 
 TEST(Driver, GenericsFormsAndAddedBounds) {
-  struct Case { const char* item; const char* want; };
+  struct Case {
+    const char* item;
+    const char* want;
+  };
   const Case cases[] = {
       {"struct Foo { a: u8 }", "unsafe impl ::memcraft::Probe for Foo {}"},
       {"struct Foo<'a, T: Copy = u8, const N: usize = 4> where T: Default { a: &'a [T; N] }",
@@ -64,7 +67,8 @@ TEST(Driver, GenericsFormsAndAddedBounds) {
       {"struct S<T, #[cfg(x)] U: ?Sized, 'b: 'a + 'c, const N: u8> (T, U);",
        "unsafe impl<'b: 'a + 'c, T, #[cfg(x)] U: ?Sized, const N: u8> ::memcraft::Probe "
        "for S<'b, T, U, N> where T: ::memcraft::Probe, U: ::memcraft::Probe {}"},
-      {"enum E<T> where {}", "unsafe impl<T> ::memcraft::Probe for E<T> where T: ::memcraft::Probe {}"},
+      {"enum E<T> where {}",
+       "unsafe impl<T> ::memcraft::Probe for E<T> where T: ::memcraft::Probe {}"},
       {"#[memcraft(crate = \"my_lib::memcraft\")] union U { a: u8 }",
        "unsafe impl my_lib::memcraft::Probe for U {}"},
   };
@@ -80,9 +84,11 @@ TEST(Driver, OperationOrderAndOutputAssembly) {
   Recorder::fail_in.clear();
   Expansion e = testing::expand(probe_entry<Recorder>, "struct W<T>(T);");
   EXPECT_EQ(Recorder::calls, "check asserts impl ");
-  EXPECT_EQ(e.text, canon("const _: () = (); struct Extra; "
-                          "unsafe impl<T> ::memcraft::Probe for W<T> where T: ::memcraft::Probe { type X = u8; } "
-                          "unsafe impl<T> ::memcraft::Implied for W<T> where T: ::memcraft::Probe {}"));
+  EXPECT_EQ(
+      e.text,
+      canon("const _: () = (); struct Extra; "
+            "unsafe impl<T> ::memcraft::Probe for W<T> where T: ::memcraft::Probe { type X = u8; } "
+            "unsafe impl<T> ::memcraft::Implied for W<T> where T: ::memcraft::Probe {}"));
   for (const char* step : {"check", "asserts"}) {
     Recorder::calls.clear();
     Recorder::fail_in = step;
@@ -94,13 +100,19 @@ TEST(Driver, OperationOrderAndOutputAssembly) {
 }
 
 TEST(Driver, ExplicitBounds) {
-  struct Case { const char* item; const char* want; };
+  struct Case {
+    const char* item;
+    const char* want;
+  };
   const Case cases[] = {
       {"#[zeroable(bound = \"T: Copy\")] struct Z<T> { a: T, b: u8 }",
-       "unsafe impl<T> ::memcraft::Probe for Z<T> where T: Copy, T: ::memcraft::Probe, u8: ::memcraft::Probe {}"},
+       "unsafe impl<T> ::memcraft::Probe for Z<T> where T: Copy, T: ::memcraft::Probe, u8: "
+       "::memcraft::Probe {}"},
       {"#[zeroable(bound = \"\")] struct Z<T> { a: T, b: u8 }",
-       "unsafe impl<T> ::memcraft::Probe for Z<T> where T: ::memcraft::Probe, u8: ::memcraft::Probe {}"},
-      {"#[zeroable(bound = \"T: Copy,\")] #[zeroable(bound = \"for<'a> &'a T: Default, 'static: 'static\")] "
+       "unsafe impl<T> ::memcraft::Probe for Z<T> where T: ::memcraft::Probe, u8: "
+       "::memcraft::Probe {}"},
+      {"#[zeroable(bound = \"T: Copy,\")] #[zeroable(bound = \"for<'a> &'a T: Default, 'static: "
+       "'static\")] "
        "struct Z<T> where T: Clone;",
        "unsafe impl<T> ::memcraft::Probe for Z<T> where T: Clone, T: Copy, for<'a> &'a T: Default, "
        "'static: 'static {}"},
@@ -127,14 +139,18 @@ TEST(Driver, ExplicitBounds) {
 }
 
 TEST(CratePath, ReadsTheLastCrateEntry) {
-  struct Case { const char* attrs; const char* want; };
+  struct Case {
+    const char* attrs;
+    const char* want;
+  };
   const Case cases[] = {
       {"", "::memcraft::Probe"},
       {"#[memcraft(crate = \"my_lib::memcraft\")]", "my_lib::memcraft::Probe"},
       {"#[memcraft(crate = \"::other\")]", "::other::Probe"},
       {"#[memcraft(crate = \"a\")] #[memcraft(crate = \"b\")]", "b::Probe"},
       {"#[memcraft(crate = \"a\", crate = r\"c\",)]", "c::Probe"},
-      {"#[memcraft(skip)] #[memcraft()] #[memcraft(skip, crate = \"crate::m\")]", "crate::m::Probe"},
+      {"#[memcraft(skip)] #[memcraft()] #[memcraft(skip, crate = \"crate::m\")]",
+       "crate::m::Probe"},
       // Identifiers by Unicode's rules, whether or not the item's own names use the letters.
       {"#[memcraft(crate = \"crate::größe::mc\")]", "crate::größe::mc::Probe"},
       {"#[memcraft(crate = \"r#größe\")]", "r#größe::Probe"},
@@ -164,10 +180,16 @@ TEST(CratePath, ReadsTheLastCrateEntry) {
 }
 
 TEST(CratePath, Errors) {
-  struct Case { const char* attrs; const char* message; const char* at; };
+  struct Case {
+    const char* attrs;
+    const char* message;
+    const char* at;
+  };
   const Case cases[] = {
-      {"#[memcraft(crate = 5)]", "Expected memcraft `crate` attribute to be a string: `crate = \"...\"`", "<call site>"},
-      {"#[memcraft(crate = b\"x\")]", "Expected memcraft `crate` attribute to be a string: `crate = \"...\"`", "<call site>"},
+      {"#[memcraft(crate = 5)]",
+       "Expected memcraft `crate` attribute to be a string: `crate = \"...\"`", "<call site>"},
+      {"#[memcraft(crate = b\"x\")]",
+       "Expected memcraft `crate` attribute to be a string: `crate = \"...\"`", "<call site>"},
       {"#[memcraft(crate = \"a b\")]", "Failed to parse path: \"a b\"", "<call site>"},
       {"#[memcraft(crate = \"\")]", "Failed to parse path: \"\"", "<call site>"},
       {"#[memcraft(crate = \"q\\\"\")]", "Failed to parse path: \"q\\\"\"", "<call site>"},
@@ -186,7 +208,8 @@ TEST(CratePath, Errors) {
       {"#[memcraft(\"x\")]", "expected identifier", "\"x\""},
       {"#[memcraft(crate = \"a\" \"b\")]", "expected `,`", "\"b\""},
       // The first error ends the reading.
-      {"#[memcraft(crate = 1)] #[memcraft(crate = \"a b\")]", "Expected memcraft `crate` attribute to be a string: `crate = \"...\"`", "<call site>"},
+      {"#[memcraft(crate = 1)] #[memcraft(crate = \"a b\")]",
+       "Expected memcraft `crate` attribute to be a string: `crate = \"...\"`", "<call site>"},
   };
   for (const Case& c : cases) {
     std::string item = std::string(c.attrs) + " struct S;";
@@ -204,7 +227,12 @@ TEST(CratePath, Errors) {
 
 TEST(HelperAttributes, Errors) {
   const std::string format = "zeroable attribute must be `zeroable(bound = \"Type: Trait\")`";
-  struct Case { const char* attrs; std::string message; const char* start; const char* end; };
+  struct Case {
+    const char* attrs;
+    std::string message;
+    const char* start;
+    const char* end;
+  };
   const Case cases[] = {
       {"#[zeroable]", format, "zeroable", "zeroable"},
       {"#[zeroable = \"T: Copy\"]", format, "zeroable", "zeroable"},
@@ -215,8 +243,9 @@ TEST(HelperAttributes, Errors) {
       {"#[zeroable(bound = \"T Copy\")]", "", "\"T Copy\"", "\"T Copy\""},
       {"#[zeroable(bound = \"T: Copy + ✓\")]", "invalid where predicate: unknown start of token",
        "\"T: Copy + ✓\"", "\"T: Copy + ✓\""},
-      {"#[zeroable(bound = \"r#Self: Copy\")]", "invalid where predicate: `Self` cannot be a raw identifier",
-       "\"r#Self: Copy\"", "\"r#Self: Copy\""},
+      {"#[zeroable(bound = \"r#Self: Copy\")]",
+       "invalid where predicate: `Self` cannot be a raw identifier", "\"r#Self: Copy\"",
+       "\"r#Self: Copy\""},
       {"#[zeroable(bound = \"T: Copy\"x)]", "", "\"T: Copy\"x", "\"T: Copy\"x"},
       {"#[zeroable(bound = \"T: Copy\")] #[zeroable]", format, "zeroable", "zeroable"},
   };
@@ -233,23 +262,34 @@ TEST(HelperAttributes, Errors) {
     EXPECT_EQ(e.end_at, c.end) << item;
   }
   // Attributes of fields and variants are never read.
-  Expansion e = testing::expand(probe_entry<ProbeBounds>, "struct S { #[zeroable] #[memcraft(crate = 1)] a: u8 }");
+  Expansion e = testing::expand(probe_entry<ProbeBounds>,
+                                "struct S { #[zeroable] #[memcraft(crate = 1)] a: u8 }");
   EXPECT_FALSE(e.is_error) << e.message;
 }
 
 TEST(ByteDerives, Output) {
   Expansion e = testing::expand(derive_byte_eq, "struct P { a: u32, b: char, c: f32 }");
-  EXPECT_EQ(e.text, canon("impl ::core::cmp::PartialEq for P { #[inline] #[must_use] fn eq(&self, other: &Self) -> ::core::primitive::bool "
+  EXPECT_EQ(e.text, canon("impl ::core::cmp::PartialEq for P { #[inline] #[must_use] fn eq(&self, "
+                          "other: &Self) -> ::core::primitive::bool "
                           "{ ::memcraft::bytes_of(self) == ::memcraft::bytes_of(other) } } "
                           "impl ::core::cmp::Eq for P {}"));
-  e = testing::expand(derive_byte_eq, "struct Test<const N: usize> where [u32; N]: Copy { a: [u32; N] }");
-  EXPECT_EQ(e.text, canon("impl<const N: usize> ::core::cmp::PartialEq for Test<N> where [u32; N]: Copy { #[inline] #[must_use] "
-                          "fn eq(&self, other: &Self) -> ::core::primitive::bool { ::memcraft::bytes_of(self) == ::memcraft::bytes_of(other) } } "
-                          "impl<const N: usize> ::core::cmp::Eq for Test<N> where [u32; N]: Copy {}"));
+  e = testing::expand(derive_byte_eq,
+                      "struct Test<const N: usize> where [u32; N]: Copy { a: [u32; N] }");
+  EXPECT_EQ(e.text,
+            canon("impl<const N: usize> ::core::cmp::PartialEq for Test<N> where [u32; N]: Copy { "
+                  "#[inline] #[must_use] "
+                  "fn eq(&self, other: &Self) -> ::core::primitive::bool { "
+                  "::memcraft::bytes_of(self) == ::memcraft::bytes_of(other) } } "
+                  "impl<const N: usize> ::core::cmp::Eq for Test<N> where [u32; N]: Copy {}"));
   e = testing::expand(derive_byte_hash, "#[memcraft(crate = \"m\")] enum E<T> { A(T) }");
-  EXPECT_EQ(e.text, canon("impl<T> ::core::hash::Hash for E<T> { #[inline] fn hash<H: ::core::hash::Hasher>(&self, state: &mut H) "
-                          "{ ::core::hash::Hash::hash_slice(m::bytes_of(self), state) } #[inline] fn hash_slice<H: ::core::hash::Hasher>"
-                          "(data: &[Self], state: &mut H) { ::core::hash::Hash::hash_slice(m::cast_slice::<_, ::core::primitive::u8>(data), state) } }"));
+  EXPECT_EQ(
+      e.text,
+      canon("impl<T> ::core::hash::Hash for E<T> { #[inline] fn hash<H: "
+            "::core::hash::Hasher>(&self, state: &mut H) "
+            "{ ::core::hash::Hash::hash_slice(m::bytes_of(self), state) } #[inline] fn "
+            "hash_slice<H: ::core::hash::Hasher>"
+            "(data: &[Self], state: &mut H) { ::core::hash::Hash::hash_slice(m::cast_slice::<_, "
+            "::core::primitive::u8>(data), state) } }"));
   e = testing::expand(derive_byte_hash, "#[memcraft(crate = 1)] struct S;");
   EXPECT_EQ(e.message, "Expected memcraft `crate` attribute to be a string: `crate = \"...\"`");
 }

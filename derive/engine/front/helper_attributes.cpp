@@ -30,7 +30,8 @@ Result<TokenStream> string_literal_tokens(const TokenTree& literal) {
   auto lit = parse_string_literal(literal.text);
   if (!lit) return SpannedError::at(literal.span, "expected string literal");
   if (!lit->suffix.empty())
-    return SpannedError::at(literal.span, "unexpected suffix `" + lit->suffix + "` on string literal");
+    return SpannedError::at(literal.span,
+                            "unexpected suffix `" + lit->suffix + "` on string literal");
   LexOptions options;
   options.span = literal.span;
   return lex(lit->value, options);

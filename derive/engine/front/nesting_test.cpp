@@ -102,12 +102,14 @@ struct Call {
 
 void* run_call(void* arg) {
   auto* call = static_cast<Call*>(arg);
-  call->status = memcraft_expand(call->derive, reinterpret_cast<const std::uint8_t*>(call->request->data()),
-                                 call->request->size(), &call->out, &call->out_len);
+  call->status =
+      memcraft_expand(call->derive, reinterpret_cast<const std::uint8_t*>(call->request->data()),
+                      call->request->size(), &call->out, &call->out_len);
   return nullptr;
 }
 
-Answer expand_on_small_stack(std::uint32_t derive, const std::string& request, std::size_t stack_bytes) {
+Answer expand_on_small_stack(std::uint32_t derive, const std::string& request,
+                             std::size_t stack_bytes) {
   Call call{derive, &request};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -247,15 +249,21 @@ TEST(Nesting, EveryDeriveHandlesTheLimitOnASmallStack) {
       Answer a = expand_on_small_stack(derive, *request, kSmallStack);
       expect_no_error(a, derive);
       // Whole answers where the derive takes the item (others refuse it for its shape).
-      const bool takes = request == &arrays ? derive != MEMCRAFT_TRANSPARENT_WRAPPER && derive != MEMCRAFT_CONTIGUOUS
-                                            : derive == MEMCRAFT_CHECKED_BIT_PATTERN || derive == MEMCRAFT_NO_UNINIT ||
-                                                  derive == MEMCRAFT_ZEROABLE || derive >= MEMCRAFT_BYTE_EQ;
+      const bool takes =
+          request == &arrays
+              ? derive != MEMCRAFT_TRANSPARENT_WRAPPER && derive != MEMCRAFT_CONTIGUOUS
+              : derive == MEMCRAFT_CHECKED_BIT_PATTERN || derive == MEMCRAFT_NO_UNINIT ||
+                    derive == MEMCRAFT_ZEROABLE || derive >= MEMCRAFT_BYTE_EQ;
       if (takes) {
-        EXPECT_TRUE(a.has_impl) << derive << (request == &arrays ? " struct: " : " enum: ") << a.messages;
+        EXPECT_TRUE(a.has_impl) << derive << (request == &arrays ? " struct: " : " enum: ")
+                                << a.messages;
       }
     }
   }
-  struct Case { std::string request; std::uint32_t derive; };
+  struct Case {
+    std::string request;
+    std::uint32_t derive;
+  };
   const Case more[] = {
       {c_struct(nested_tuples, kLimit - 1), MEMCRAFT_ZEROABLE},
       {c_struct(nested_generics, kLimit), MEMCRAFT_ZEROABLE},
@@ -269,7 +277,10 @@ TEST(Nesting, EveryDeriveHandlesTheLimitOnASmallStack) {
 }
 
 TEST(Nesting, OneLevelPastTheLimitIsAnErrorAtTheGroupOrBracket) {
-  struct Case { TypeWriter type; std::size_t levels; };
+  struct Case {
+    TypeWriter type;
+    std::size_t levels;
+  };
   for (Case c : {Case{nested_tuples, kLimit}, Case{nested_arrays, kLimit},
                  Case{nested_generics, kLimit + 1}}) {
     std::uint32_t deepest = 0;

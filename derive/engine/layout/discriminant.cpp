@@ -14,7 +14,8 @@ Result<i128> negated_literal(const TokenTree& t, std::size_t negations) {
   if (std::optional<IntegerLiteral> lit = parse_integer_literal(t.text)) {
     if (lit->negative) {
       // A token with its own sign (only another macro makes one): -2^127 cannot be negated.
-      if (lit->overflow || lit->magnitude > kI128MinMagnitude) return SpannedError::at(t.span, kTooSmall);
+      if (lit->overflow || lit->magnitude > kI128MinMagnitude)
+        return SpannedError::at(t.span, kTooSmall);
       if (lit->magnitude == kI128MinMagnitude)
         return negations == 0 ? Result<i128>(kI128Min) : SpannedError::at(t.span, kTooLarge);
       odd = !odd;

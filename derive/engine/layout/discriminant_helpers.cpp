@@ -16,7 +16,8 @@ const char kNoTag[] =
 
 // `<[u8; size_of::<#measured>()] as #crate::derive::EnumTagIntegerBytes>::#integer`: the
 // compiler picks the integer type whose size is that of the measured fieldless enum.
-TokenStream tag_from_size_of(const TokenTree& measured, bool is_signed, const TokenStream& crate_path) {
+TokenStream tag_from_size_of(const TokenTree& measured, bool is_signed,
+                             const TokenStream& crate_path) {
   TokenStream name{measured};
   TokenStream integer{TokenTree::ident(is_signed ? "Signed" : "Integer")};
   return quote(
@@ -51,13 +52,15 @@ std::string without_raw_prefix(const std::string& ident) {
 
 std::string fresh_name(std::string base, const std::vector<std::string>& taken) {
   auto is_taken = [&](const std::string& name) {
-    return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return without_raw_prefix(t) == name; });
+    return std::any_of(taken.begin(), taken.end(),
+                       [&](const std::string& t) { return without_raw_prefix(t) == name; });
   };
   while (is_taken(base)) base += '_';
   return base;
 }
 
-Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, const TokenStream& crate_path) {
+Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item,
+                                               const TokenStream& crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_TRY(const std::vector<Variant>* variants, get_enum_variants(item));
   switch (repr.repr.kind) {
@@ -71,7 +74,8 @@ Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, const Tok
       return SpannedError::call_site(kNoTag);
   }
   MC_TRY(bool is_signed, has_negative_discriminant(*variants));
-  if (!enum_has_fields(*variants)) return EnumDiscriminant{tag_from_size_of(item.name, is_signed, crate_path), {}};
+  if (!enum_has_fields(*variants))
+    return EnumDiscriminant{tag_from_size_of(item.name, is_signed, crate_path), {}};
   MC_TRY(TokenStream definition, generate_enum_discriminant(item));
   TokenTree name = suffixed_ident(item.name, "Discriminant", item.name.span);
   return EnumDiscriminant{tag_from_size_of(name, is_signed, crate_path), std::move(definition)};

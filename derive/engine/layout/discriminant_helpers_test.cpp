@@ -13,13 +13,18 @@ using testing::ParsedItem;
 
 TokenStream path(const char* text) { return lex(text).value(); }
 
-std::string tag_of(const char* name, const char* crate = "::memcraft", const char* integer = "Integer") {
+std::string tag_of(const char* name, const char* crate = "::memcraft",
+                   const char* integer = "Integer") {
   return canon(std::string("<[::core::primitive::u8; ::core::mem::size_of::<") + name + ">()] as " +
                crate + "::derive::EnumTagIntegerBytes>::" + integer);
 }
 
 TEST(EnumDiscriminant, TagTypeAndExtraDefinitions) {
-  struct Case { const char* item; std::string type; std::string extra; };
+  struct Case {
+    const char* item;
+    std::string type;
+    std::string extra;
+  };
   const Case cases[] = {
       {"#[repr(u8)] enum E { A(u32), B }", canon("::core::primitive::u8"), ""},
       {"#[repr(C, u16)] enum E { A(u8) }", canon("::core::primitive::u16"), ""},
@@ -53,7 +58,10 @@ TEST(EnumDiscriminant, TagTypeAndExtraDefinitions) {
 }
 
 TEST(EnumDiscriminant, DefinitionCopiesVariantsAsWritten) {
-  struct Case { const char* item; const char* want; };
+  struct Case {
+    const char* item;
+    const char* want;
+  };
   const Case cases[] = {
       {"#[repr(C, u8)] enum E { #[doc = \" first\"] A(u8) = 3, B }",
        "#[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A = 3, B, }"},
@@ -98,9 +106,13 @@ TEST(EnumDiscriminant, Errors) {
   const std::string no_tag =
       "the enum's tag type is only known for #[repr(C)], #[repr(Int)] and #[repr(C, Int)] enums "
       "@ <call site>";
-  struct Case { const char* item; std::string want; };
+  struct Case {
+    const char* item;
+    std::string want;
+  };
   const Case cases[] = {
-      {"#[repr(C, C)] enum E { A(u8) }", "unexpected end of input, duplicate representation hint @ )"},
+      {"#[repr(C, C)] enum E { A(u8) }",
+       "unexpected end of input, duplicate representation hint @ )"},
       {"#[repr(C)] #[repr(u8)] enum E { A }", "conflicting representation hints @ <call site>"},
       // Outside the contract: an error, never a crash.
       {"#[repr(transparent)] enum E { A(u8) }", no_tag},

@@ -23,7 +23,10 @@ std::string walk(const ParsedItem& p) {
 
 TEST(Discriminant, WalksTheVariants) {
   const std::string not_int = "!Not an integer expression @ <call site>";
-  struct Case { const char* item; std::string want; };
+  struct Case {
+    const char* item;
+    std::string want;
+  };
   const Case cases[] = {
       {"enum E {}", ""},
       {"enum E { A, B, C }", "0 1 2"},
@@ -53,9 +56,9 @@ TEST(Discriminant, WalksTheVariants) {
 }
 
 TEST(Discriminant, OnlyLiteralsAndUnaryMinusAreIntegerExpressions) {
-  for (const char* expr : {"(1)", "-(1)", "1 + 1", "1 << 4", "1 as u8", "FOO", "Self::X", "{ 1 }", "!0",
-                           "*x", "'a'", "\"s\"", "b\"s\"", "1e3", "1.5", "2f32", "true", "-true", "- 'a'",
-                           "f(1)", "[1][0]"}) {
+  for (const char* expr : {"(1)",   "-(1)", "1 + 1", "1 << 4", "1 as u8", "FOO",    "Self::X",
+                           "{ 1 }", "!0",   "*x",    "'a'",    "\"s\"",   "b\"s\"", "1e3",
+                           "1.5",   "2f32", "true",  "-true",  "- 'a'",   "f(1)",   "[1][0]"}) {
     ParsedItem p(std::string("enum E { A = ") + expr + " }");
     ASSERT_EQ(p.parse_error, "") << expr;
     EXPECT_EQ(walk(p), "!Not an integer expression @ <call site>") << expr;
@@ -68,14 +71,21 @@ TEST(Discriminant, TokensFromOtherMacros) {
   const std::string min = "-170141183460469231731687303715884105728";
   auto lit = [&](const std::string& text) { return TokenTree::literal(text, at); };
   auto minus = [] { return TokenTree::punct('-'); };
-  auto invisible = [](TokenStream inner) { return TokenTree::group(Delimiter::None, std::move(inner)); };
-  struct Case { TokenStream expr; std::string want; };
+  auto invisible = [](TokenStream inner) {
+    return TokenTree::group(Delimiter::None, std::move(inner));
+  };
+  struct Case {
+    TokenStream expr;
+    std::string want;
+  };
   const Case cases[] = {
       {{lit("-5")}, "-5"},
       {{minus(), lit("-5")}, "5"},
       {{lit(min)}, min},
-      {{lit("-170141183460469231731687303715884105729")}, "number too small to fit in target type @ 7"},
-      {{lit("-400000000000000000000000000000000000000")}, "number too small to fit in target type @ 7"},
+      {{lit("-170141183460469231731687303715884105729")},
+       "number too small to fit in target type @ 7"},
+      {{lit("-400000000000000000000000000000000000000")},
+       "number too small to fit in target type @ 7"},
       // -(-2^127) has no value: refused at the literal.
       {{minus(), lit(min)}, "number too large to fit in target type @ 7"},
       {{minus(), minus(), lit(min)}, "number too large to fit in target type @ 7"},
@@ -83,7 +93,8 @@ TEST(Discriminant, TokensFromOtherMacros) {
       {{minus(), lit(min.substr(1))}, min},
       {{minus(), minus(), lit(min.substr(1))}, "number too large to fit in target type @ 7"},
       {{lit(min.substr(1))}, "number too large to fit in target type @ 7"},
-      {{minus(), lit("340282366920938463463374607431768211456")}, "number too large to fit in target type @ 7"},
+      {{minus(), lit("340282366920938463463374607431768211456")},
+       "number too large to fit in target type @ 7"},
       // A captured `$d:literal` or `$d:expr` arrives inside an invisible group, read as its
       // contents; the minuses inside and outside add up.
       {{invisible({lit("1")})}, "1"},
@@ -91,9 +102,11 @@ TEST(Discriminant, TokensFromOtherMacros) {
       {{minus(), invisible({minus(), lit("1")})}, "1"},
       {{invisible({invisible({minus(), lit("b'a'")})})}, "-97"},
       {{minus(), invisible({lit(min.substr(1))})}, min},
-      {{minus(), invisible({minus(), lit(min.substr(1))})}, "number too large to fit in target type @ 7"},
+      {{minus(), invisible({minus(), lit(min.substr(1))})},
+       "number too large to fit in target type @ 7"},
       // Other groups, and anything beside the operand, stay other expressions.
-      {{invisible({TokenTree::group(Delimiter::Parenthesis, {lit("1")})})}, "Not an integer expression @ 0"},
+      {{invisible({TokenTree::group(Delimiter::Parenthesis, {lit("1")})})},
+       "Not an integer expression @ 0"},
       {{invisible({lit("1"), lit("2")})}, "Not an integer expression @ 0"},
       {{invisible({minus()}), lit("1")}, "Not an integer expression @ 0"},
       {{invisible({})}, "Not an integer expression @ 0"},

@@ -18,11 +18,12 @@ inline bool is_completely_packed(const Representation& repr) {
 inline Status check_no_generics_unless_packed(const DeriveItem& item, const Representation& repr,
                                               const char* trait_name) {
   if (is_completely_packed(repr) || item.generics.params.empty()) return ok_status();
-  return SpannedError::over(item.generics.params.front().tokens,
-                            std::string(trait_name) +
-                                " cannot be derived for non-transparent/non-packed types containing "
-                                "generic parameters because the padding requirements can't be "
-                                "verified for generic structs");
+  return SpannedError::over(
+      item.generics.params.front().tokens,
+      std::string(trait_name) +
+          " cannot be derived for non-transparent/non-packed types containing "
+          "generic parameters because the padding requirements can't be "
+          "verified for generic structs");
 }
 
 }  // namespace memcraft

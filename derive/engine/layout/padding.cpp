@@ -56,7 +56,8 @@ std::string unraw(const std::string& ident) {
 }  // namespace
 
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
-                                               const char* for_trait, const TokenStream& crate_path) {
+                                               const char* for_trait,
+                                               const TokenStream& crate_path) {
   MC_TRY(Fields fields, get_fields(item, variant));
   // The parts whose sizes must add up to the item's: for an enum variant the tag first, named
   // by the discriminant enum the caller emits beside this assertion. The item has no generic
@@ -73,7 +74,8 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
 
 TokenStream generate_assert_enum_is_its_tag(const DeriveItem& item, const char* for_trait,
                                             const TokenStream& crate_path) {
-  return assert_size_is_sum(item, {discriminant_part(item)}, padding_message(for_trait), crate_path);
+  return assert_size_is_sum(item, {discriminant_part(item)}, padding_message(for_trait),
+                            crate_path);
 }
 
 }  // namespace memcraft

@@ -9,10 +9,12 @@ namespace memcraft {
 
 // `const _: () = #crate::__assert_no_padding(::core::mem::size_of::<#name>() == #sum, #message);`,
 // `#sum` adding the parts' sizes (`0` for none; past 16 parts, `#crate::__sum_of_sizes(&[...])`
-// over a flat array), the parts being the fields, after `#nameDiscriminant` for an enum variant. The message is "derive(#for_trait)
-// was applied to a type with padding", followed by ": in variant `V`" for a variant.
+// over a flat array), the parts being the fields, after `#nameDiscriminant` for an enum variant.
+// The message is "derive(#for_trait) was applied to a type with padding", followed by ": in variant
+// `V`" for a variant.
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
-                                               const char* for_trait, const TokenStream& crate_path);
+                                               const char* for_trait,
+                                               const TokenStream& crate_path);
 
 // The same assertion with `#nameDiscriminant` as the only part: a fieldless enum is as large as
 // its tag (an alignment beyond the tag's leaves padding bytes after it).

@@ -21,7 +21,11 @@ TEST(NoPadding, SumsThePartsOfAStructOrVariant) {
   seventeen = sixteen + "u16);";
   sixteen += ");";
   const char* u8 = "u8";
-  struct Case { std::string item; int variant; std::string sizes; };
+  struct Case {
+    std::string item;
+    int variant;
+    std::string sizes;
+  };
   const Case cases[] = {
       {"#[repr(C)] struct S { a: u8, b: u16, c: u32 }", -1, size_sum({"u8", "u16", "u32"})},
       {"struct S(u8, u8);", -1, size_sum({"u8", "u8"})},
@@ -41,7 +45,8 @@ TEST(NoPadding, SumsThePartsOfAStructOrVariant) {
   for (const Case& c : cases) {
     ParsedItem p(c.item.c_str());
     ASSERT_EQ(p.parse_error, "") << c.item;
-    const Variant* v = c.variant < 0 ? nullptr : &p.item.variants[static_cast<std::size_t>(c.variant)];
+    const Variant* v =
+        c.variant < 0 ? nullptr : &p.item.variants[static_cast<std::size_t>(c.variant)];
     auto out = generate_assert_no_padding(p.item, v, "Pod", crate);
     ASSERT_TRUE(out.ok()) << c.item;
     const std::string message = std::string("derive(Pod) was applied to a type with padding") +
@@ -58,7 +63,8 @@ TEST(NoPadding, MessageSpansAndErrors) {
   ParsedItem p("#[repr(u8)] enum E { A(u16), r#B(u8) }");
   auto out = generate_assert_no_padding(p.item, &p.item.variants[0], "NoUninit", crate);
   ASSERT_TRUE(out.ok());
-  EXPECT_NE(to_string(*out).find("\"derive(NoUninit) was applied to a type with padding: in variant `A`\""),
+  EXPECT_NE(to_string(*out).find(
+                "\"derive(NoUninit) was applied to a type with padding: in variant `A`\""),
             std::string::npos);
   // A raw variant name is named as the user reads it.
   auto raw = generate_assert_no_padding(p.item, &p.item.variants[1], "NoUninit", crate);
@@ -91,10 +97,11 @@ TEST(NoPadding, SelfIsTheItemsName) {
 
 TEST(NoPadding, FieldlessEnumIsItsTag) {
   ParsedItem p("#[repr(u8, align(4))] enum E { A, B }");
-  EXPECT_EQ(canon(to_string(generate_assert_enum_is_its_tag(p.item, "NoUninit", canon_tokens("::m")))),
-            canon("const _: () = ::m::__assert_no_padding(::core::mem::size_of::<E>() == "
-                  "::core::mem::size_of::<EDiscriminant>(), "
-                  "\"derive(NoUninit) was applied to a type with padding\");"));
+  EXPECT_EQ(
+      canon(to_string(generate_assert_enum_is_its_tag(p.item, "NoUninit", canon_tokens("::m")))),
+      canon("const _: () = ::m::__assert_no_padding(::core::mem::size_of::<E>() == "
+            "::core::mem::size_of::<EDiscriminant>(), "
+            "\"derive(NoUninit) was applied to a type with padding\");"));
 }
 
 }  // namespace

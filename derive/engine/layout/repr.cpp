@@ -10,8 +10,8 @@
 namespace memcraft {
 namespace {
 
-constexpr const char* kIntegerNames[] = {"u8",  "i8",   "u16",  "i16",   "u32",  "i32",
-                                         "u64", "i64",  "i128", "u128",  "usize", "isize"};
+constexpr const char* kIntegerNames[] = {"u8",  "i8",  "u16",  "i16",  "u32",   "i32",
+                                         "u64", "i64", "i128", "u128", "usize", "isize"};
 
 const char kDuplicate[] = "duplicate representation hint";
 const char kUnrecognized[] = "unrecognized representation hint";
@@ -134,10 +134,17 @@ TokenStream Representation::print() const {
     extend(hints, std::move(hint));
   };
   switch (repr.kind) {
-    case ReprKind::Unspecified: break;
-    case ReprKind::C: add({TokenTree::ident("C")}); break;
-    case ReprKind::Transparent: add({TokenTree::ident("transparent")}); break;
-    case ReprKind::Integer: add({print_integer_repr(repr.integer)}); break;
+    case ReprKind::Unspecified:
+      break;
+    case ReprKind::C:
+      add({TokenTree::ident("C")});
+      break;
+    case ReprKind::Transparent:
+      add({TokenTree::ident("transparent")});
+      break;
+    case ReprKind::Integer:
+      add({print_integer_repr(repr.integer)});
+      break;
     case ReprKind::CWithInteger:
       add({TokenTree::ident("C")});
       add({print_integer_repr(repr.integer)});
@@ -151,7 +158,8 @@ TokenStream Representation::print() const {
   if (align) modifier("align", *align);
   TokenStream attr_body{TokenTree::ident("repr"),
                         TokenTree::group(Delimiter::Parenthesis, std::move(hints))};
-  return TokenStream{TokenTree::punct('#'), TokenTree::group(Delimiter::Bracket, std::move(attr_body))};
+  return TokenStream{TokenTree::punct('#'),
+                     TokenTree::group(Delimiter::Bracket, std::move(attr_body))};
 }
 
 Result<Representation> get_repr(const std::vector<Attribute>& attributes) {

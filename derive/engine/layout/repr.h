@@ -12,7 +12,20 @@
 namespace memcraft {
 
 // The twelve integer kinds, in this order.
-enum class IntegerRepr : std::uint8_t { U8, I8, U16, I16, U32, I32, U64, I64, I128, U128, Usize, Isize };
+enum class IntegerRepr : std::uint8_t {
+  U8,
+  I8,
+  U16,
+  I16,
+  U32,
+  I32,
+  U64,
+  I64,
+  I128,
+  U128,
+  Usize,
+  Isize
+};
 
 // The keyword (`u8`, ..., `isize`).
 const char* integer_repr_name(IntegerRepr kind);

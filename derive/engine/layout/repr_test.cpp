@@ -13,7 +13,10 @@ using testing::ParsedItem;
 using testing::test_text;
 
 TEST(Repr, ReadsMergesAndPrintsCanonically) {
-  struct Case { const char* attrs; const char* printed; };
+  struct Case {
+    const char* attrs;
+    const char* printed;
+  };
   const Case cases[] = {
       {"", "#[repr()]"},
       {"#[repr()]", "#[repr()]"},
@@ -59,7 +62,8 @@ TEST(Repr, ReadsMergesAndPrintsCanonically) {
 }
 
 TEST(Repr, KindsAndIntegers) {
-  const char* names[] = {"u8", "i8", "u16", "i16", "u32", "i32", "u64", "i64", "i128", "u128", "usize", "isize"};
+  const char* names[] = {"u8",  "i8",  "u16",  "i16",  "u32",   "i32",
+                         "u64", "i64", "i128", "u128", "usize", "isize"};
   for (int i = 0; i < 12; ++i) {
     auto kind = integer_repr_from(names[i]);
     ASSERT_TRUE(kind) << names[i];
@@ -86,7 +90,10 @@ TEST(Repr, KindsAndIntegers) {
 
 TEST(Repr, Errors) {
   const std::string eoi = "unexpected end of input, ";
-  struct Case { const char* attrs; std::string want; };
+  struct Case {
+    const char* attrs;
+    std::string want;
+  };
   const Case cases[] = {
       {"#[repr(C)] #[repr(u8)]", "conflicting representation hints @ <call site>"},
       {"#[repr(transparent)] #[repr(C)]", "conflicting representation hints @ <call site>"},
@@ -129,19 +136,29 @@ TEST(Repr, Errors) {
 // A declarative macro's `$r:meta` (or `$n:literal`) arrives in an invisible group, which
 // reads as its contents; errors still point at the offending token.
 TEST(Repr, HintsInInvisibleGroups) {
-  auto invisible = [](TokenStream inner) { return TokenTree::group(Delimiter::None, std::move(inner)); };
+  auto invisible = [](TokenStream inner) {
+    return TokenTree::group(Delimiter::None, std::move(inner));
+  };
   auto ident = [](const char* name) { return TokenTree::ident(name, 5); };
-  auto parens = [](TokenStream inner) { return TokenTree::group(Delimiter::Parenthesis, std::move(inner), 6, 6, 9); };
-  struct Case { TokenStream args; std::string want; };
+  auto parens = [](TokenStream inner) {
+    return TokenTree::group(Delimiter::Parenthesis, std::move(inner), 6, 6, 9);
+  };
+  struct Case {
+    TokenStream args;
+    std::string want;
+  };
   const Case cases[] = {
       {{invisible({ident("packed")})}, "#[repr(packed(1))]"},
       {{ident("C"), TokenTree::punct(','), invisible({ident("packed")})}, "#[repr(C, packed(1))]"},
       {{invisible({ident("align"), parens({TokenTree::literal("8")})})}, "#[repr(align(8))]"},
       {{ident("align"), parens({invisible({TokenTree::literal("4")})})}, "#[repr(align(4))]"},
-      {{invisible({invisible({ident("u8")})}), TokenTree::punct(','), ident("C")}, "#[repr(C, u8)]"},
+      {{invisible({invisible({ident("u8")})}), TokenTree::punct(','), ident("C")},
+       "#[repr(C, u8)]"},
       {{invisible({})}, "#[repr()]"},
-      {{invisible({ident("simd")})}, "unexpected end of input, unrecognized representation hint @ 9"},
-      {{invisible({ident("C")}), invisible({ident("C")})}, "unexpected end of input, duplicate representation hint @ 9"},
+      {{invisible({ident("simd")})},
+       "unexpected end of input, unrecognized representation hint @ 9"},
+      {{invisible({ident("C")}), invisible({ident("C")})},
+       "unexpected end of input, duplicate representation hint @ 9"},
       {{invisible({TokenTree::literal("1", 5)})}, "expected identifier @ 5"},
   };
   for (const Case& c : cases) {

@@ -116,7 +116,8 @@ std::string fresh_type_param(const TokenStream& trait_path) {
 // (whose own delimiters carry the span of the macro's `$t`).
 SpanId last_source_span(const TokenStream& ty) {
   const TokenStream* tokens = &ty;
-  while (!tokens->empty() && tokens->back().is_group(Delimiter::None) && !tokens->back().stream.empty())
+  while (!tokens->empty() && tokens->back().is_group(Delimiter::None) &&
+         !tokens->back().stream.empty())
     tokens = &tokens->back().stream;
   return tokens->empty() ? kCallSite : tokens->back().last_span();
 }

@@ -14,7 +14,8 @@ using testing::ParsedItem;
 TokenStream pod_path() { return lex("::memcraft::Pod").value(); }
 
 // The tokens of `stream` that carry a source span, in order.
-void collect_sourced(const TokenStream& stream, const ParsedItem& p, std::vector<std::string>& out) {
+void collect_sourced(const TokenStream& stream, const ParsedItem& p,
+                     std::vector<std::string>& out) {
   for (const TokenTree& t : stream) {
     if (t.is_group()) {
       collect_sourced(t.stream, p, out);
@@ -25,7 +26,11 @@ void collect_sourced(const TokenStream& stream, const ParsedItem& p, std::vector
 }
 
 TEST(Shape, Accessors) {
-  struct Case { const char* item; FieldsForm form; std::size_t count; };
+  struct Case {
+    const char* item;
+    FieldsForm form;
+    std::size_t count;
+  };
   const Case structs[] = {
       {"struct S;", FieldsForm::Unit, 0},
       {"struct S {}", FieldsForm::Named, 0},
@@ -57,7 +62,8 @@ TEST(Shape, Accessors) {
   for (const char* item : {"struct S;", "union U { a: u8 }"}) {
     ParsedItem p(item);
     EXPECT_EQ(p.describe(get_enum_variants(p.item).error()),
-              "deriving this trait is only supported for enums @ <call site>") << item;
+              "deriving this trait is only supported for enums @ <call site>")
+        << item;
   }
   ParsedItem u("union U { a: u8 }");
   EXPECT_EQ(u.describe(get_struct_fields(u.item).error()),
@@ -65,13 +71,13 @@ TEST(Shape, Accessors) {
 }
 
 TEST(Shape, EnumHasFieldsLooksAtTheFormOnly) {
-  struct Case { const char* item; bool want; };
+  struct Case {
+    const char* item;
+    bool want;
+  };
   const Case cases[] = {
-      {"enum E {}", false},
-      {"enum E { A, B = 3 }", false},
-      {"enum E { A, B() }", true},
-      {"enum E { A {}, B }", true},
-      {"enum E { A(u8) }", true},
+      {"enum E {}", false},         {"enum E { A, B = 3 }", false}, {"enum E { A, B() }", true},
+      {"enum E { A {}, B }", true}, {"enum E { A(u8) }", true},
   };
   for (const Case& c : cases) {
     ParsedItem p(c.item);
@@ -81,24 +87,33 @@ TEST(Shape, EnumHasFieldsLooksAtTheFormOnly) {
 }
 
 TEST(Shape, FieldsAreTrait) {
-  struct Case { const char* item; const char* want; };
+  struct Case {
+    const char* item;
+    const char* want;
+  };
   const Case cases[] = {
       {"struct S { a: u32, b: [u8; 4], c: u32 }",
-       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
+       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
+       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
        "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<u32>(); } }; "
-       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
+       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
+       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
        "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<[u8; 4]>(); } }; "
-       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
+       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
+       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
        "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<u32>(); } };"},
       // The item's generics are re-declared on `check`, without defaults.
       {"struct S<'a, T: Copy = u8, const N: usize = 2> where T: Default { a: &'a [T; N] }",
-       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[allow(clippy::multiple_bound_locations)] #[doc(hidden)] "
+       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
+       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] "
        "fn check<'a, T: Copy, const N: usize>() where T: Default "
        "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<&'a [T; N]>(); } };"},
       {"union U { b: f32, a: <T as Tr>::A }",
-       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
+       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
+       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
        "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<f32>(); } }; "
-       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
+       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
+       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
        "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<<T as Tr>::A>(); } };"},
       {"struct S;", ""},
       {"struct S {}", ""},

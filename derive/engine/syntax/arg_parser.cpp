@@ -32,10 +32,14 @@ Result<TokenTree> ArgParser::expect_group(Delimiter delimiter) {
   const TokenTree* t = peek();
   if (!t || !t->is_group(delimiter)) {
     switch (delimiter) {
-      case Delimiter::Parenthesis: return error("expected parentheses");
-      case Delimiter::Bracket: return error("expected square brackets");
-      case Delimiter::Brace: return error("expected curly braces");
-      case Delimiter::None: return error("expected invisible group");
+      case Delimiter::Parenthesis:
+        return error("expected parentheses");
+      case Delimiter::Bracket:
+        return error("expected square brackets");
+      case Delimiter::Brace:
+        return error("expected curly braces");
+      case Delimiter::None:
+        return error("expected invisible group");
     }
   }
   return advance();
@@ -43,7 +47,8 @@ Result<TokenTree> ArgParser::expect_group(Delimiter delimiter) {
 
 Result<TokenStream> ArgParser::parse_path() {
   // An entry starts with a path: anything else is reported as a missing identifier.
-  if (!peek() || !(peek()->is_ident() || peek()->is_punct(':'))) return error("expected identifier");
+  if (!peek() || !(peek()->is_ident() || peek()->is_punct(':')))
+    return error("expected identifier");
   Cursor::Mark start = cursor_.mark();
   MC_CHECK(grammar_.path(cursor_, PathStyle::Attribute));
   return cursor_.tokens_since(start);

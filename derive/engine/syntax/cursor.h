@@ -73,7 +73,7 @@ class Cursor {
     const TokenTree* tree = nullptr;
     std::uint32_t close = 0;  // Open: the index of the matching Close
     EntryKind kind = EntryKind::Token;
-    bool empty = false;       // Open: no token inside
+    bool empty = false;  // Open: no token inside
   };
 
   Cursor(const Entry* entries, std::uint32_t begin, std::uint32_t end, SpanId end_span)

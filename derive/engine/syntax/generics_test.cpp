@@ -23,16 +23,19 @@ TEST(GenericsForms, HardItems) {
       {"struct S;", "", "", ""},
       {"struct S<T>(T) where;", "<T>", "<T>", ""},
       // `>>` split across tokens, defaults dropped, lifetimes first.
-      {"struct S<T: Iterator<Item = Vec<u8>>, 'a: 'b + 'static, 'b, const N: usize = { 1 + 2 }>(T, &'a [u8; N]);",
+      {"struct S<T: Iterator<Item = Vec<u8>>, 'a: 'b + 'static, 'b, const N: usize = { 1 + 2 }>(T, "
+       "&'a [u8; N]);",
        "<'a: 'b + 'static, 'b, T: Iterator<Item = Vec<u8>>, const N: usize>", "<'a, 'b, T, N>", ""},
-      {"pub(in crate::a) struct S<#[cfg(x)] T: ?Sized + for<'a> Fn(&'a u8) -> u8 = dyn Fn(&u8) -> u8> "
+      {"pub(in crate::a) struct S<#[cfg(x)] T: ?Sized + for<'a> Fn(&'a u8) -> u8 = dyn Fn(&u8) -> "
+       "u8> "
        "where for<'a> &'a T: Copy, <T as Tr>::A: Default, 'static: 'static, { x: Box<T> }",
        "<#[cfg(x)] T: ?Sized + for<'a> Fn(&'a u8) -> u8>", "<T>",
        "where for<'a> &'a T: Copy, <T as Tr>::A: Default, 'static: 'static"},
-      {"enum E<const B: bool = true, X = <u8 as Tr>::Out> { A = f::<X, 1>(2), B(fn(u8, ...) -> !) }",
+      {"enum E<const B: bool = true, X = <u8 as Tr>::Out> { A = f::<X, 1>(2), B(fn(u8, ...) -> !) "
+       "}",
        "<const B: bool, X>", "<B, X>", ""},
-      {"union U<'a, T: 'a + Copy> where T: Clone { a: &'a T, b: m!(T) }", "<'a, T: 'a + Copy>", "<'a, T>",
-       "where T: Clone"},
+      {"union U<'a, T: 'a + Copy> where T: Clone { a: &'a T, b: m!(T) }", "<'a, T: 'a + Copy>",
+       "<'a, T>", "where T: Clone"},
   };
   for (const Case& c : cases) {
     testing::SpannedSource src(c.item);

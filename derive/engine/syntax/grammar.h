@@ -34,9 +34,7 @@ class Grammar {
   Status visibility(Cursor& c, TokenStream& out);
 
   // Types, paths, bounds and generics (grammar_types.cpp).
-  Status type(Cursor& c, bool allow_plus = true) {
-    return type_with_shape(c, allow_plus, nullptr);
-  }
+  Status type(Cursor& c, bool allow_plus = true) { return type_with_shape(c, allow_plus, nullptr); }
   Status path(Cursor& c, PathStyle style) { return path_with_shape(c, style, nullptr); }
   // `+`-separated bounds, possibly none, possibly with a trailing `+`.
   Status bounds(Cursor& c);

@@ -13,10 +13,10 @@ namespace {
 
 // Words after which an operand is due.
 bool is_prefix_word(std::string_view word) {
-  static constexpr std::string_view kWords[] = {
-      "if",   "else",  "match", "while",  "for",    "in",     "return", "break", "continue",
-      "let",  "move",  "async", "unsafe", "loop",   "const",  "static", "mut",   "yield",
-      "box",  "become"};
+  static constexpr std::string_view kWords[] = {"if",     "else",   "match",  "while",    "for",
+                                                "in",     "return", "break",  "continue", "let",
+                                                "move",   "async",  "unsafe", "loop",     "const",
+                                                "static", "mut",    "yield",  "box",      "become"};
   for (std::string_view w : kWords)
     if (word == w) return true;
   return false;
@@ -24,9 +24,8 @@ bool is_prefix_word(std::string_view word) {
 
 // How many puncts the operator at the cursor spans, by the compiler's longest match.
 std::size_t operator_length(const Cursor& c) {
-  static constexpr const char* kTwo[] = {"->", "=>", "==", "!=", "<=", ">=", "&&",
-                                         "||", "+=", "-=", "*=", "/=", "%=", "^=",
-                                         "&=", "|=", "<<", ">>", ".."};
+  static constexpr const char* kTwo[] = {"->", "=>", "==", "!=", "<=", ">=", "&&", "||", "+=", "-=",
+                                         "*=", "/=", "%=", "^=", "&=", "|=", "<<", ">>", ".."};
   static constexpr const char* kThree[] = {"<<=", ">>=", "...", "..="};
   const TokenTree* a = c.peek();
   const TokenTree* b = c.peek(1);
@@ -44,7 +43,6 @@ std::size_t operator_length(const Cursor& c) {
 bool at_pattern_end(const Cursor& c) {
   return c.at_end() || c.peek_punct(',') || c.peek_punct('|') || at_single_colon(c);
 }
-
 
 }  // namespace
 

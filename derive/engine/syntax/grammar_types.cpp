@@ -53,7 +53,6 @@ bool at_fn_pointer(const Cursor& c) {
 
 bool at_variadic(const Cursor& c) { return c.peek_joint('.', '.') && c.peek_joint('.', '.', 1); }
 
-
 }  // namespace
 
 Status Grammar::type_with_shape(Cursor& c, bool allow_plus, bool* simple) {

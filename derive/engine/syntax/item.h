@@ -15,11 +15,11 @@ enum class AttrForm : std::uint8_t { Path, List, NameValue };
 
 struct Attribute {
   AttrStyle style = AttrStyle::Outer;
-  TokenStream tokens;   // the whole attribute as written: `#`, (`!`,) and the bracket group
-  TokenStream path;     // the path tokens (`repr`, `a::b`), invisible groups looked through
+  TokenStream tokens;  // the whole attribute as written: `#`, (`!`,) and the bracket group
+  TokenStream path;    // the path tokens (`repr`, `a::b`), invisible groups looked through
   AttrForm form = AttrForm::Path;
-  TokenTree args;       // List: the delimited group after the path (any delimiter)
-  TokenStream value;    // NameValue: the expression after `=`, as written
+  TokenTree args;     // List: the delimited group after the path (any delimiter)
+  TokenStream value;  // NameValue: the expression after `=`, as written
 
   // The path is exactly the one identifier `name` (no leading `::`, one segment).
   bool is(const char* name) const;
@@ -30,17 +30,17 @@ enum class GenericParamKind : std::uint8_t { Lifetime, Type, Const };
 struct GenericParam {
   GenericParamKind kind = GenericParamKind::Type;
   std::vector<Attribute> attrs;
-  TokenStream name;      // `T`, `N`, or for a lifetime the joint `'` and the ident
-  TokenStream bounds;    // after `:` (lifetime and type parameters), empty when none
+  TokenStream name;    // `T`, `N`, or for a lifetime the joint `'` and the ident
+  TokenStream bounds;  // after `:` (lifetime and type parameters), empty when none
   bool has_colon = false;
-  TokenStream ty;        // const parameters: the type after `:`
+  TokenStream ty;             // const parameters: the type after `:`
   TokenStream default_value;  // after `=`, empty when none
-  TokenStream tokens;    // the whole parameter as written
+  TokenStream tokens;         // the whole parameter as written
 };
 
 struct WhereClause {
-  TokenTree where_token;               // the `where` keyword (call site when we made it)
-  std::vector<TokenStream> predicates; // each predicate's tokens, without the separating commas
+  TokenTree where_token;                // the `where` keyword (call site when we made it)
+  std::vector<TokenStream> predicates;  // each predicate's tokens, without the separating commas
 };
 
 struct Generics {
@@ -52,9 +52,9 @@ struct Generics {
 
 struct Field {
   std::vector<Attribute> attrs;
-  TokenStream vis;                 // as written, empty when private
-  std::optional<TokenTree> name;   // absent for tuple fields
-  TokenStream ty;                  // the type as written
+  TokenStream vis;                // as written, empty when private
+  std::optional<TokenTree> name;  // absent for tuple fields
+  TokenStream ty;                 // the type as written
 };
 
 enum class FieldsForm : std::uint8_t { Named, Tuple, Unit };

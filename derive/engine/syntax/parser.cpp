@@ -28,7 +28,6 @@ Status check_nesting(const TokenStream& tokens) {
   return ok_status();
 }
 
-
 // `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in path)`; otherwise the group after `pub` is
 // a tuple field's type: `pub (u8, u16)`.
 bool is_restriction(const TokenTree& group) {

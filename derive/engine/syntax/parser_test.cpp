@@ -91,9 +91,12 @@ std::string fields_text(const Fields& f) {
     parts.push_back(s + text(field.ty));
   }
   switch (f.form) {
-    case FieldsForm::Named: return "{" + join(parts, " ; ") + "}";
-    case FieldsForm::Tuple: return "(" + join(parts, " ; ") + ")";
-    case FieldsForm::Unit: return "";
+    case FieldsForm::Named:
+      return "{" + join(parts, " ; ") + "}";
+    case FieldsForm::Tuple:
+      return "(" + join(parts, " ; ") + ")";
+    case FieldsForm::Unit:
+      return "";
   }
   return "";
 }
@@ -102,8 +105,9 @@ std::string summary(const DeriveItem& item) {
   std::vector<std::string> parts;
   for (const Attribute& a : item.attrs) parts.push_back(attr_text(a));
   if (!item.vis.empty()) parts.push_back("vis " + text(item.vis));
-  const char* kind = item.kind == ItemKind::Struct ? "struct " :
-                     item.kind == ItemKind::Enum ? "enum " : "union ";
+  const char* kind = item.kind == ItemKind::Struct ? "struct "
+                     : item.kind == ItemKind::Enum ? "enum "
+                                                   : "union ";
   parts.push_back(kind + text({item.name}));
   if (!item.generics.params.empty()) {
     std::vector<std::string> params;
@@ -134,7 +138,10 @@ std::string parse_summary(std::string_view rust) {
 }
 
 TEST(ParserItems, HardItems) {
-  struct Case { const char* rust; const char* want; };
+  struct Case {
+    const char* rust;
+    const char* want;
+  };
   const Case cases[] = {
       // `>>`, `>=` and `>>=` arrive split into single puncts.
       {"struct S<T = Vec<Vec<u8>>>(T);", "struct S | <T = Vec<Vec<u8>>> | (T)"},
@@ -189,24 +196,68 @@ TEST(ParserItems, HardItems) {
 // Each type is followed by another field: the parser must find exactly where it ends.
 TEST(ParserItems, TypesEndExactly) {
   const char* const types[] = {
-      "a::b<T, 'a, 3, { N + 1 }, Item = u8>", "Iterator<Item: Copy + Send, Other = u8>",
-      "Tr<Assoc<'a> = &'a u8>", "Vec::<u8>", "::std::vec::Vec<u8>", "crate::A", "self::A",
-      "super::super::A", "Self", "Self::Item", "T::Assoc<'a, u8>::Out", "<T as Tr>::A",
-      "<T>::A::B<u8>", "<Vec<T> as a::Tr<U>>::Out", "Vec<<T as Tr>::A>", "&'a mut T", "&&T",
-      "&'static str", "*const T", "*mut *const [u8]", "[u8]", "[u8; N * 2]",
-      "[u8; { f::<A, B>(1) }]", "[u8; f::<A, B>(1)]", "[[u8; 4]; 3 << 1]",
-      "[u8; size_of::<(A, B)>() * 2]", "[u8; <T as Tr>::N]", "[u8; if A < B { 1 } else { 2 }]",
-      "[u8; (|a, b| a + b)(1, 2)]", "[u8; 1 as usize]", "()", "(u8,)", "(u8, (u16, u32),)",
-      "(u8)", "!", "unsafe extern \"C\" fn(i32, ...) -> !",
-      "extern \"C\" fn(fmt: *const u8, args: ...)", "for<'a> fn(&'a u8) -> &'a u8",
-      "fn(x: u8, _: u16)", "fn(mut x: u8, &y: &u8, &&z: &&u8, &u8)", "extern fn()",
-      "fn() -> fn() -> u8", "Option<fn() -> Vec<Vec<u8>>>",
-      "PhantomData<fn(&u8) -> u8>", "dyn Tr + 'a + Send",
+      "a::b<T, 'a, 3, { N + 1 }, Item = u8>",
+      "Iterator<Item: Copy + Send, Other = u8>",
+      "Tr<Assoc<'a> = &'a u8>",
+      "Vec::<u8>",
+      "::std::vec::Vec<u8>",
+      "crate::A",
+      "self::A",
+      "super::super::A",
+      "Self",
+      "Self::Item",
+      "T::Assoc<'a, u8>::Out",
+      "<T as Tr>::A",
+      "<T>::A::B<u8>",
+      "<Vec<T> as a::Tr<U>>::Out",
+      "Vec<<T as Tr>::A>",
+      "&'a mut T",
+      "&&T",
+      "&'static str",
+      "*const T",
+      "*mut *const [u8]",
+      "[u8]",
+      "[u8; N * 2]",
+      "[u8; { f::<A, B>(1) }]",
+      "[u8; f::<A, B>(1)]",
+      "[[u8; 4]; 3 << 1]",
+      "[u8; size_of::<(A, B)>() * 2]",
+      "[u8; <T as Tr>::N]",
+      "[u8; if A < B { 1 } else { 2 }]",
+      "[u8; (|a, b| a + b)(1, 2)]",
+      "[u8; 1 as usize]",
+      "()",
+      "(u8,)",
+      "(u8, (u16, u32),)",
+      "(u8)",
+      "!",
+      "unsafe extern \"C\" fn(i32, ...) -> !",
+      "extern \"C\" fn(fmt: *const u8, args: ...)",
+      "for<'a> fn(&'a u8) -> &'a u8",
+      "fn(x: u8, _: u16)",
+      "fn(mut x: u8, &y: &u8, &&z: &&u8, &u8)",
+      "extern fn()",
+      "fn() -> fn() -> u8",
+      "Option<fn() -> Vec<Vec<u8>>>",
+      "PhantomData<fn(&u8) -> u8>",
+      "dyn Tr + 'a + Send",
       "Box<dyn for<'a> Fn(&'a u8) -> u8 + Send>",
-      "Box<dyn Fn() -> Box<dyn Fn() -> u8>>", "impl Tr", "impl Fn(u8) -> u8 + Send + use<'a>",
-      "&(dyn Tr + Send)", "Tr + Send", "for<'a> Tr<'a> + Send", "dyn::Tr", "_", "m!()",
-      "m![a, b]", "a::m! { x }", "r#type", "r#type::r#struct<r#fn>", "Größe<ü>",
-      "Foo<-1, true, 'x', b'y', { N }, [u8; 2]>", "HashMap<K, V, S>",
+      "Box<dyn Fn() -> Box<dyn Fn() -> u8>>",
+      "impl Tr",
+      "impl Fn(u8) -> u8 + Send + use<'a>",
+      "&(dyn Tr + Send)",
+      "Tr + Send",
+      "for<'a> Tr<'a> + Send",
+      "dyn::Tr",
+      "_",
+      "m!()",
+      "m![a, b]",
+      "a::m! { x }",
+      "r#type",
+      "r#type::r#struct<r#fn>",
+      "Größe<ü>",
+      "Foo<-1, true, 'x', b'y', { N }, [u8; 2]>",
+      "HashMap<K, V, S>",
   };
   for (const char* ty : types) {
     for (const char* form : {"struct S { a: #, b: u8 }", "struct S(#, u8);"}) {
@@ -227,18 +278,56 @@ TEST(ParserItems, TypesEndExactly) {
 // parameters and `as` types must not end it.
 TEST(ParserItems, DiscriminantsEndExactly) {
   const char* const exprs[] = {
-      "1", "-1", "0x_ff_u8", "f::<A, B>(1)", "Foo::<A, B>::X", "a.b::<C, D>().e",
-      "(|a, b| a + b)(1, 2)", "|a, b| a + b", "|a: Vec<u8, A>, b| -> u8 { a }", "|| 1 || 2",
-      "move |x| x", "|Foo::<A, B>(x), (c, d): (u8, u8)| x", "for<'a> |x: &'a u8| x",
-      "a =|x, y| x", "1 << 2 >> 1", "a < b", "a > b", "a >= b", "<T as Tr>::X",
-      "<[u8]>::len(&[])", "<Foo<A, B>>::X", "1 as u8 as usize", "x as Foo<A, B>",
-      "if a < b { 1 } else { 2 }", "if let | A | B = x { 1 } else { 2 }",
-      "match x { A => 1, _ => 2 }", "{ let a = 1; a }", "m!(a, b)", "m! { a, b }",
-      "'a: loop { break 'a 1 }", "a | b", "a || b", "&&x", "[1, 2][0]", "S { a: 1, b: 2 }.a",
-      "x?", "..", "1..=2", "#[a] 1", "unsafe { f() }", "const { 1 }", "!0", "-(1)",
-      "async move {}", "a == -b",
+      "1",
+      "-1",
+      "0x_ff_u8",
+      "f::<A, B>(1)",
+      "Foo::<A, B>::X",
+      "a.b::<C, D>().e",
+      "(|a, b| a + b)(1, 2)",
+      "|a, b| a + b",
+      "|a: Vec<u8, A>, b| -> u8 { a }",
+      "|| 1 || 2",
+      "move |x| x",
+      "|Foo::<A, B>(x), (c, d): (u8, u8)| x",
+      "for<'a> |x: &'a u8| x",
+      "a =|x, y| x",
+      "1 << 2 >> 1",
+      "a < b",
+      "a > b",
+      "a >= b",
+      "<T as Tr>::X",
+      "<[u8]>::len(&[])",
+      "<Foo<A, B>>::X",
+      "1 as u8 as usize",
+      "x as Foo<A, B>",
+      "if a < b { 1 } else { 2 }",
+      "if let | A | B = x { 1 } else { 2 }",
+      "match x { A => 1, _ => 2 }",
+      "{ let a = 1; a }",
+      "m!(a, b)",
+      "m! { a, b }",
+      "'a: loop { break 'a 1 }",
+      "a | b",
+      "a || b",
+      "&&x",
+      "[1, 2][0]",
+      "S { a: 1, b: 2 }.a",
+      "x?",
+      "..",
+      "1..=2",
+      "#[a] 1",
+      "unsafe { f() }",
+      "const { 1 }",
+      "!0",
+      "-(1)",
+      "async move {}",
+      "a == -b",
   };
-  struct Form { const char* rust; std::size_t variants; };
+  struct Form {
+    const char* rust;
+    std::size_t variants;
+  };
   const Form forms[] = {{"enum E { A = #, B }", 2}, {"enum E { A(u8) = # }", 1}};
   for (const char* e : exprs) {
     for (const Form& form : forms) {
@@ -282,10 +371,10 @@ TEST(ParserInvisible, AttributesReadThroughTheGroup) {
 }
 
 TEST(ParserInvisible, VisibilitiesAndTypes) {
-  auto item = parse_derive_item(tokens(
-      "$(pub(crate)) struct S<T: $(Copy) + Send, const N: usize = $(3)>"
-      " { $() a: u8, $(pub) b: $(Vec<u8>), c: $($(u8)), d: Box<$(dyn A + Send)>,"
-      " e: [u8; $(N)], f: Foo<$(1 + 2), $('a)> } "));
+  auto item = parse_derive_item(
+      tokens("$(pub(crate)) struct S<T: $(Copy) + Send, const N: usize = $(3)>"
+             " { $() a: u8, $(pub) b: $(Vec<u8>), c: $($(u8)), d: Box<$(dyn A + Send)>,"
+             " e: [u8; $(N)], f: Foo<$(1 + 2), $('a)> } "));
   ASSERT_TRUE(item.ok()) << item.error().message;
   EXPECT_TRUE(is_invisible(item->vis));
   const auto& params = item->generics.params;
@@ -347,7 +436,10 @@ TEST(ParserHelpers, PathsTypesAndPredicates) {
   ASSERT_TRUE(ty.ok());
   EXPECT_EQ(text(*ty), canon("Vec<u8>"));
 
-  struct Case { const char* rust; std::vector<std::string> want; };
+  struct Case {
+    const char* rust;
+    std::vector<std::string> want;
+  };
   const Case cases[] = {
       {"", {}},
       {"T: Copy, U: 'a", {"T: Copy", "U: 'a"}},
@@ -388,7 +480,10 @@ std::string error_at(std::string_view rust, Parse parse) {
 }
 
 TEST(ParserErrors, ItemsPointAtTheOffendingToken) {
-  struct Case { const char* rust; const char* want; };
+  struct Case {
+    const char* rust;
+    const char* want;
+  };
   const Case cases[] = {
       {"", "unexpected end of input, expected `struct`, `enum` or `union` @ <call site>"},
       {"fn f() {}", "expected `struct`, `enum` or `union` @ fn"},
@@ -556,11 +651,18 @@ std::string repeat(const char* s, int n) {
 // that open no group and no `<` (references, pointers, fn returns) cost nothing later and are
 // read without recursion, however long.
 TEST(ParserDepth, DeepTypesWithoutGroups) {
-  struct Case { std::string open, close; bool limited; };
+  struct Case {
+    std::string open, close;
+    bool limited;
+  };
   const Case cases[] = {
-      {"&", "", false}, {"*const ", "", false}, {"fn() -> ", "", false},
-      {"Vec<", ">", true}, {"Iterator<Item: Iterator<Item = ", ">>", true},
-      {"<", " as Tr>::A", true}, {"Tr<Vec<", ">> + ", true},
+      {"&", "", false},
+      {"*const ", "", false},
+      {"fn() -> ", "", false},
+      {"Vec<", ">", true},
+      {"Iterator<Item: Iterator<Item = ", ">>", true},
+      {"<", " as Tr>::A", true},
+      {"Tr<Vec<", ">> + ", true},
   };
   for (const Case& c : cases) {
     for (int levels : {20, 1000, 20000}) {
@@ -609,10 +711,11 @@ TEST(ParserGarbage, EveryProperPrefixOfAnItemFails) {
 
 TEST(ParserGarbage, TokenSoupGivesAnErrorAtARealToken) {
   const char* const pieces[] = {
-      "struct", "enum", "union", "pub", "(crate)", "S", "<", ">", "'a", ":", "::", ",", ";",
-      "=", "+", "?", "!", "&", "*", "|", "->", "...", "#", "[a]", "{ a: u8 }", "(u8)", "[u8; 3]",
-      "fn", "for", "dyn", "impl", "as", "where", "const", "1", "\"s\"", "_", "$(u8)", "$()",
-      "$(pub)", "Vec", "<T as Tr>", "{}", "()",
+      "struct", "enum",  "union", "pub",    "(crate)", "S",         "<",         ">",    "'a",
+      ":",      "::",    ",",     ";",      "=",       "+",         "?",         "!",    "&",
+      "*",      "|",     "->",    "...",    "#",       "[a]",       "{ a: u8 }", "(u8)", "[u8; 3]",
+      "fn",     "for",   "dyn",   "impl",   "as",      "where",     "const",     "1",    "\"s\"",
+      "_",      "$(u8)", "$()",   "$(pub)", "Vec",     "<T as Tr>", "{}",        "()",
   };
   const std::size_t count = sizeof(pieces) / sizeof(pieces[0]);
   std::uint32_t state = 12345;  // a local generator: the same soups every run

@@ -15,10 +15,16 @@
 namespace memcraft::testing {
 
 inline const char* open_text(Delimiter d) {
-  return d == Delimiter::Parenthesis ? "(" : d == Delimiter::Bracket ? "[" : d == Delimiter::Brace ? "{" : "";
+  return d == Delimiter::Parenthesis ? "("
+         : d == Delimiter::Bracket   ? "["
+         : d == Delimiter::Brace     ? "{"
+                                     : "";
 }
 inline const char* close_text(Delimiter d) {
-  return d == Delimiter::Parenthesis ? ")" : d == Delimiter::Bracket ? "]" : d == Delimiter::Brace ? "}" : "";
+  return d == Delimiter::Parenthesis ? ")"
+         : d == Delimiter::Bracket   ? "]"
+         : d == Delimiter::Brace     ? "}"
+                                     : "";
 }
 
 // Token text for comparisons: one space between tokens whatever their spacing (a lexed `>:`
@@ -98,7 +104,8 @@ struct SpannedSource {
     }
   }
   void set(SpanId span, std::string text) {
-    if (span >= 1 && span - 1 < texts.size() && texts[span - 1].empty()) texts[span - 1] = std::move(text);
+    if (span >= 1 && span - 1 < texts.size() && texts[span - 1].empty())
+      texts[span - 1] = std::move(text);
   }
 };
 

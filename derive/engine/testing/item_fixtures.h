@@ -83,20 +83,24 @@ inline std::string fused_across_origins(const TokenStream& stream) {
 // The generated texts of the shared assertions, to keep the trait tables readable.
 inline std::string field_check(std::string_view trait, std::string_view ty,
                                std::string_view generics = "", std::string_view where = "") {
-  return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check" +
-         std::string(generics) + "() " + std::string(where) + " { fn assert_impl<T: " +
-         std::string(trait) + ">() {} assert_impl::<" + std::string(ty) + ">(); } };";
+  return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
+         "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check" +
+         std::string(generics) + "() " + std::string(where) +
+         " { fn assert_impl<T: " + std::string(trait) + ">() {} assert_impl::<" + std::string(ty) +
+         ">(); } };";
 }
 
 // The one check item of a generic item (or of the types a non-generic item cannot check on
 // its impl).
-inline std::string fields_check(std::string_view trait, std::initializer_list<std::string_view> types,
+inline std::string fields_check(std::string_view trait,
+                                std::initializer_list<std::string_view> types,
                                 std::string_view generics = "", std::string_view where = "") {
   std::string calls;
   for (std::string_view ty : types) calls += "assert_impl::<" + std::string(ty) + ">(); ";
-  return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check" +
-         std::string(generics) + "() " + std::string(where) + " { fn assert_impl<T: " +
-         std::string(trait) + ">() {} " + calls + "} };";
+  return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
+         "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check" +
+         std::string(generics) + "() " + std::string(where) +
+         " { fn assert_impl<T: " + std::string(trait) + ">() {} " + calls + "} };";
 }
 
 // The sum of the parts' sizes in the padding assertion: `0`, a chain of `+` up to 16 parts, a
@@ -116,7 +120,8 @@ inline std::string size_sum(std::initializer_list<std::string_view> parts,
 // The padding assertion; `variant` names the enum variant it is for.
 inline std::string no_padding(std::string_view name, std::string_view trait,
                               std::initializer_list<std::string_view> parts,
-                              std::string_view variant = "", std::string_view crate = "::memcraft") {
+                              std::string_view variant = "",
+                              std::string_view crate = "::memcraft") {
   std::string message = "derive(" + std::string(trait) + ") was applied to a type with padding";
   if (!variant.empty()) message += ": in variant `" + std::string(variant) + "`";
   return "const _: () = " + std::string(crate) + "::__assert_no_padding(::core::mem::size_of::<" +

@@ -12,7 +12,8 @@ template <std::size_t N>
 bool in_ranges(const CodePointRange (&ranges)[N], std::uint32_t cp) {
   const CodePointRange* end = ranges + N;
   const CodePointRange* r = std::upper_bound(
-      ranges, end, cp, [](std::uint32_t c, const CodePointRange& range) { return c < range.first; });
+      ranges, end, cp,
+      [](std::uint32_t c, const CodePointRange& range) { return c < range.first; });
   return r != ranges && cp <= std::prev(r)->last;
 }
 
@@ -22,7 +23,11 @@ std::size_t decode_utf8(std::string_view text, std::size_t at, std::uint32_t& cp
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
   if (at >= text.size()) return 0;
   unsigned char b0 = byte(0);
-  std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+  std::size_t len = b0 < 0x80           ? 1
+                    : (b0 >> 5) == 0x6  ? 2
+                    : (b0 >> 4) == 0xE  ? 3
+                    : (b0 >> 3) == 0x1E ? 4
+                                        : 0;
   if (len == 0 || text.size() - at < len) return 0;
   static const std::uint32_t kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
   static const std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
@@ -43,7 +48,8 @@ bool is_xid_start(std::uint32_t cp) {
 }
 
 bool is_xid_continue(std::uint32_t cp) {
-  if (cp < 0x80) return is_ascii_ident_start(static_cast<char>(cp)) || is_digit(static_cast<char>(cp));
+  if (cp < 0x80)
+    return is_ascii_ident_start(static_cast<char>(cp)) || is_digit(static_cast<char>(cp));
   return in_ranges(kXidContinueRanges, cp);
 }
 

@@ -23,8 +23,7 @@ class Lexer {
       if (pos_ >= src_.size()) break;
       char c = src_[pos_];
       if (c == '(' || c == '[' || c == '{') {
-        if (stack.size() > kMaxNesting)
-          return fail_here("delimiters nested too deeply");
+        if (stack.size() > kMaxNesting) return fail_here("delimiters nested too deeply");
         Frame f;
         f.open_char = c;
         f.open_span = next_span(pos_);
@@ -40,7 +39,7 @@ class Lexer {
         if (c != want) return fail_here("mismatched closing delimiter");
         SpanId close = next_span(pos_);
         ++pos_;
-        Delimiter d = c == ')' ? Delimiter::Parenthesis
+        Delimiter d = c == ')'   ? Delimiter::Parenthesis
                       : c == ']' ? Delimiter::Bracket
                                  : Delimiter::Brace;
         stack.back().tokens.push_back(
@@ -125,7 +124,8 @@ class Lexer {
         // `/** x */` and `/*! x */` are doc comments; `/**/` and `/*** x */` are not.
         bool outer = body.size() >= 5 && body[2] == '*' && body[3] != '*';
         bool inner = body.size() >= 5 && body[2] == '!';
-        if (outer || inner) push_doc(out, std::string(body.substr(3, body.size() - 5)), inner, start);
+        if (outer || inner)
+          push_doc(out, std::string(body.substr(3, body.size() - 5)), inner, start);
         continue;
       }
       break;
@@ -186,7 +186,8 @@ class Lexer {
 
   bool literal_from(std::size_t start, TokenStream& out) {
     skip_suffix();
-    out.push_back(TokenTree::literal(std::string(src_.substr(start, pos_ - start)), next_span(start)));
+    out.push_back(
+        TokenTree::literal(std::string(src_.substr(start, pos_ - start)), next_span(start)));
     return true;
   }
 
@@ -246,12 +247,14 @@ class Lexer {
         return false;
       }
       pos_ = end;
-      out.push_back(TokenTree::ident(std::string(src_.substr(start, pos_ - start)), next_span(start)));
+      out.push_back(
+          TokenTree::ident(std::string(src_.substr(start, pos_ - start)), next_span(start)));
       return true;
     }
     if (std::size_t len = ident_start_at(src_, pos_)) {
       pos_ = ident_continue_end(src_, pos_ + len);
-      out.push_back(TokenTree::ident(std::string(src_.substr(start, pos_ - start)), next_span(start)));
+      out.push_back(
+          TokenTree::ident(std::string(src_.substr(start, pos_ - start)), next_span(start)));
       return true;
     }
     if (is_punct_char(c) && c != '\'') {

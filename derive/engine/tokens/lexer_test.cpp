@@ -23,26 +23,41 @@ std::string kinds(std::string_view src) {
   for (const TokenTree& t : *r) {
     if (!out.empty()) out += ' ';
     switch (t.kind) {
-      case TokenKind::Ident: out += "I:" + t.text; break;
-      case TokenKind::Literal: out += "L:" + t.text; break;
-      case TokenKind::Punct: out += std::string("P:") + t.ch + (t.spacing == Spacing::Joint ? "j" : ""); break;
-      case TokenKind::Group: out += "G"; break;
-      case TokenKind::Fragment: out += "F"; break;
+      case TokenKind::Ident:
+        out += "I:" + t.text;
+        break;
+      case TokenKind::Literal:
+        out += "L:" + t.text;
+        break;
+      case TokenKind::Punct:
+        out += std::string("P:") + t.ch + (t.spacing == Spacing::Joint ? "j" : "");
+        break;
+      case TokenKind::Group:
+        out += "G";
+        break;
+      case TokenKind::Fragment:
+        out += "F";
+        break;
     }
   }
   return out;
 }
 
 TEST(Lexer, TokenKinds) {
-  struct Case { const char* src; const char* want; };
+  struct Case {
+    const char* src;
+    const char* want;
+  };
   const Case cases[] = {
       {"r#type café _x9", "I:r#type I:café I:_x9"},
       {"'a 'static 'r#fn", "P:'j I:a P:'j I:static P:'j I:r#fn"},
       {"'a' '\\'' '\\u{1F600}' 'é'", "L:'a' L:'\\'' L:'\\u{1F600}' L:'é'"},
-      {"b'x' b'\\x7f' b\"bytes\" br#\"raw\"# c\"c\" cr\"craw\"", "L:b'x' L:b'\\x7f' L:b\"bytes\" L:br#\"raw\"# L:c\"c\" L:cr\"craw\""},
+      {"b'x' b'\\x7f' b\"bytes\" br#\"raw\"# c\"c\" cr\"craw\"",
+       "L:b'x' L:b'\\x7f' L:b\"bytes\" L:br#\"raw\"# L:c\"c\" L:cr\"craw\""},
       {"0x_FFu8 0o17 0b1010_i32 1_000usize 170141183460469231731687303715884105728",
        "L:0x_FFu8 L:0o17 L:0b1010_i32 L:1_000usize L:170141183460469231731687303715884105728"},
-      {"1.5 1e3 2.5E-3f64 1f32 1..2 1.max", "L:1.5 L:1e3 L:2.5E-3f64 L:1f32 L:1 P:.j P:. L:2 L:1 P:. I:max"},
+      {"1.5 1e3 2.5E-3f64 1f32 1..2 1.max",
+       "L:1.5 L:1e3 L:2.5E-3f64 L:1f32 L:1 P:.j P:. L:2 L:1 P:. I:max"},
       {"\"a\\\"b\"sfx r##\"x\"#y\"##", "L:\"a\\\"b\"sfx L:r##\"x\"#y\"##"},
       {">>= -> :: ,", "P:>j P:>j P:= P:-j P:> P::j P:: P:,"},
       {"a /* x /* nested */ y */ b // line\n c", "I:a I:b I:c"},
@@ -52,11 +67,15 @@ TEST(Lexer, TokenKinds) {
 
 // Identifiers are XID_Start (or `_`) then XID_Continue, by code point.
 TEST(Lexer, UnicodeIdentifiers) {
-  struct Case { const char* src; const char* want; };
+  struct Case {
+    const char* src;
+    const char* want;
+  };
   const Case cases[] = {
       {"größe Cöpy r#größe ǅungla µ ª", "I:größe I:Cöpy I:r#größe I:ǅungla I:µ I:ª"},
       {"日本語 Ελλάδα", "I:日本語 I:Ελλάδα"},
-      {"e\xCC\x81 _\xE2\x80\xBF", "I:e\xCC\x81 I:_\xE2\x80\xBF"},  // combining acute, tie (XID_Continue)
+      {"e\xCC\x81 _\xE2\x80\xBF",
+       "I:e\xCC\x81 I:_\xE2\x80\xBF"},  // combining acute, tie (XID_Continue)
       {"'größe 'é' 1é", "P:'j I:größe L:'é' L:1é"},
       // Not identifier characters at all, or not at the start.
       {"a \\ b", "error: unknown start of token"},  // no token is a backslash
@@ -65,8 +84,8 @@ TEST(Lexer, UnicodeIdentifiers) {
       {"T: Copy + ✓", "error: unknown start of token"},
       {"\xE2\x80\xBFx", "error: unknown start of token"},
       {"\xF0\x9F\x98\x80", "error: unknown start of token"},  // an emoji
-      {"a\xC3", "error: unknown start of token"},  // truncated UTF-8
-      {"\xC0\xA0", "error: unknown start of token"},  // overlong
+      {"a\xC3", "error: unknown start of token"},             // truncated UTF-8
+      {"\xC0\xA0", "error: unknown start of token"},          // overlong
       // Words that cannot be raw.
       {"r#crate", "error: `crate` cannot be a raw identifier"},
       {"r#Self", "error: `Self` cannot be a raw identifier"},
@@ -100,11 +119,11 @@ TEST(Lexer, UnicodeIdentifiers) {
 }
 
 TEST(Chars, IdentifierProperties) {
-  EXPECT_TRUE(is_xid_start(0xE9));     // é
-  EXPECT_TRUE(is_xid_start(0x2118));   // ℘, Other_ID_Start
-  EXPECT_FALSE(is_xid_start(0x301));   // combining acute: continue only
+  EXPECT_TRUE(is_xid_start(0xE9));    // é
+  EXPECT_TRUE(is_xid_start(0x2118));  // ℘, Other_ID_Start
+  EXPECT_FALSE(is_xid_start(0x301));  // combining acute: continue only
   EXPECT_TRUE(is_xid_continue(0x301));
-  EXPECT_FALSE(is_xid_start(0xB7));    // middle dot: continue only
+  EXPECT_FALSE(is_xid_start(0xB7));  // middle dot: continue only
   EXPECT_TRUE(is_xid_continue(0xB7));
   EXPECT_FALSE(is_xid_continue(0x2192));  // →
   EXPECT_FALSE(is_xid_start('_'));
@@ -113,7 +132,8 @@ TEST(Chars, IdentifierProperties) {
   EXPECT_FALSE(is_xid_continue(0x10FFFF));
   for (const char* ok : {"a", "_", "größe", "r#größe", "r#fn", "Self", "crate", "x\u0301"})
     EXPECT_TRUE(is_identifier(ok)) << ok;
-  for (const char* bad : {"", "1a", "a b", "a→b", "r#", "r#crate", "r#Self", "r#_", "\xcc\x81x", "a-b"})
+  for (const char* bad :
+       {"", "1a", "a b", "a→b", "r#", "r#crate", "r#Self", "r#_", "\xcc\x81x", "a-b"})
     EXPECT_FALSE(is_identifier(bad)) << bad;
 }
 
@@ -163,7 +183,14 @@ TEST(Lexer, DeepNestingIsAnErrorNotACrash) {
 }
 
 TEST(Literal, Integers) {
-  struct Case { const char* text; bool ok; const char* magnitude; const char* suffix; bool negative; bool overflow; };
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* magnitude;
+    const char* suffix;
+    bool negative;
+    bool overflow;
+  };
   const Case cases[] = {
       {"0", true, "0", "", false, false},
       {"0x10", true, "16", "", false, false},
@@ -172,7 +199,8 @@ TEST(Literal, Integers) {
       {"1_000u16", true, "1000", "u16", false, false},
       {"0xFFu8", true, "255", "u8", false, false},
       {"-3", true, "3", "", true, false},
-      {"340282366920938463463374607431768211455", true, "340282366920938463463374607431768211455", "", false, false},
+      {"340282366920938463463374607431768211455", true, "340282366920938463463374607431768211455",
+       "", false, false},
       {"340282366920938463463374607431768211456", true, "0", "", false, true},
       {"1e3", false, "", "", false, false},
       {"1.0", false, "", "", false, false},
@@ -204,7 +232,9 @@ TEST(Literal, BytesAndStrings) {
 
   auto s = parse_string_literal("\"a\\n\\u{e9}\\x41\\\\\"suffix");
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->value, "a\n\xC3\xA9" "A\\");
+  EXPECT_EQ(s->value,
+            "a\n\xC3\xA9"
+            "A\\");
   EXPECT_EQ(s->suffix, "suffix");
   auto raw = parse_string_literal("r#\"a\"b\\n\"#");
   ASSERT_TRUE(raw);

@@ -5,7 +5,6 @@
 namespace memcraft {
 namespace {
 
-
 int digit_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -47,13 +46,27 @@ bool read_escape(const std::string& text, std::size_t& i, bool byte, std::string
   char c = text[i + 1];
   i += 2;
   switch (c) {
-    case 'n': out += '\n'; return true;
-    case 'r': out += '\r'; return true;
-    case 't': out += '\t'; return true;
-    case '\\': out += '\\'; return true;
-    case '0': out += '\0'; return true;
-    case '\'': out += '\''; return true;
-    case '"': out += '"'; return true;
+    case 'n':
+      out += '\n';
+      return true;
+    case 'r':
+      out += '\r';
+      return true;
+    case 't':
+      out += '\t';
+      return true;
+    case '\\':
+      out += '\\';
+      return true;
+    case '0':
+      out += '\0';
+      return true;
+    case '\'':
+      out += '\'';
+      return true;
+    case '"':
+      out += '"';
+      return true;
     case 'x': {
       if (i + 2 > text.size()) return false;
       int hi = digit_value(text[i]), lo = digit_value(text[i + 1]);
@@ -70,7 +83,10 @@ bool read_escape(const std::string& text, std::size_t& i, bool byte, std::string
       std::uint32_t cp = 0;
       int digits = 0;
       while (i < text.size() && text[i] != '}') {
-        if (text[i] == '_') { ++i; continue; }
+        if (text[i] == '_') {
+          ++i;
+          continue;
+        }
         int d = digit_value(text[i]);
         if (d > 15 || ++digits > 6) return false;
         cp = cp * 16 + static_cast<std::uint32_t>(d);
@@ -158,15 +174,16 @@ std::optional<IntegerLiteral> parse_integer_literal(const std::string& text) {
     }
     ++digits;
     u128 next = lit.magnitude * base + static_cast<unsigned>(d);
-    if (lit.magnitude > (~static_cast<u128>(0) - static_cast<unsigned>(d)) / base) lit.overflow = true;
+    if (lit.magnitude > (~static_cast<u128>(0) - static_cast<unsigned>(d)) / base)
+      lit.overflow = true;
     lit.magnitude = next;
   }
   if (digits == 0) return std::nullopt;
   if (i < text.size() && text[i] == '.') return std::nullopt;
   if (!valid_suffix(text, i)) return std::nullopt;
   lit.suffix = text.substr(i);
-  if (base == 10 && (lit.suffix == "f32" || lit.suffix == "f64" || lit.suffix == "f16" ||
-                     lit.suffix == "f128"))
+  if (base == 10 &&
+      (lit.suffix == "f32" || lit.suffix == "f64" || lit.suffix == "f16" || lit.suffix == "f128"))
     return std::nullopt;
   if (base != 10 && !lit.suffix.empty() && digit_value(lit.suffix[0]) < static_cast<int>(base))
     return std::nullopt;
@@ -241,12 +258,24 @@ std::string quoted(const std::string& value, bool debug) {
   for (char c : value) {
     unsigned char u = static_cast<unsigned char>(c);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
       default:
         if (u >= 0x20 && u != 0x7F) {
           out += c;
@@ -292,7 +321,9 @@ std::string decimal(i128 value) {
   return "-" + decimal(magnitude);
 }
 
-TokenTree integer_token(i128 value, SpanId span) { return TokenTree::literal(decimal(value), span); }
+TokenTree integer_token(i128 value, SpanId span) {
+  return TokenTree::literal(decimal(value), span);
+}
 
 TokenTree string_token(const std::string& value, SpanId span) {
   return TokenTree::literal(string_literal(value), span);

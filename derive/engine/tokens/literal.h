@@ -11,15 +11,26 @@
 namespace memcraft {
 
 enum class LiteralKind : std::uint8_t {
-  Integer, Float, Char, Byte, Str, ByteStr, CStr, RawStr, RawByteStr, RawCStr, Bool, Invalid
+  Integer,
+  Float,
+  Char,
+  Byte,
+  Str,
+  ByteStr,
+  CStr,
+  RawStr,
+  RawByteStr,
+  RawCStr,
+  Bool,
+  Invalid
 };
 
 // The kind of a literal token's text (a leading '-' is allowed for numbers).
 LiteralKind literal_kind(const std::string& text);
 
 struct IntegerLiteral {
-  bool negative = false;   // the token's own text began with '-'
-  bool overflow = false;   // the magnitude does not fit 128 bits
+  bool negative = false;  // the token's own text began with '-'
+  bool overflow = false;  // the magnitude does not fit 128 bits
   u128 magnitude = 0;
   std::string suffix;
 };

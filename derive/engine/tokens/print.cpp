@@ -19,20 +19,28 @@ void print_token(std::string& out, const TokenTree& t) {
 
 const char* open_text(Delimiter d) {
   switch (d) {
-    case Delimiter::Parenthesis: return "(";
-    case Delimiter::Bracket: return "[";
-    case Delimiter::Brace: return "{";
-    case Delimiter::None: break;
+    case Delimiter::Parenthesis:
+      return "(";
+    case Delimiter::Bracket:
+      return "[";
+    case Delimiter::Brace:
+      return "{";
+    case Delimiter::None:
+      break;
   }
   return "";
 }
 
 const char* close_text(Delimiter d) {
   switch (d) {
-    case Delimiter::Parenthesis: return ")";
-    case Delimiter::Bracket: return "]";
-    case Delimiter::Brace: return "}";
-    case Delimiter::None: break;
+    case Delimiter::Parenthesis:
+      return ")";
+    case Delimiter::Bracket:
+      return "]";
+    case Delimiter::Brace:
+      return "}";
+    case Delimiter::None:
+      break;
   }
   return "";
 }

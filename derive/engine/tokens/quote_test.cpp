@@ -96,14 +96,17 @@ TEST(Wire, RoundTripsEveryTokenKind) {
   std::string answer = encode_wire(*back);
   EXPECT_EQ(answer.substr(0, 15), std::string("C\1\0\0\0C\2\0\0\0C\3\0\0\0", 15))
       << "one 'C' entry per single token";
-  auto again = decode_answer(reinterpret_cast<const unsigned char*>(answer.data()), answer.size(), &*back);
+  auto again =
+      decode_answer(reinterpret_cast<const unsigned char*>(answer.data()), answer.size(), &*back);
   ASSERT_TRUE(again.ok());
   EXPECT_EQ(to_string(*again), to_string(s));
-  EXPECT_FALSE(decode_wire(reinterpret_cast<const unsigned char*>(answer.data()), answer.size()).ok())
+  EXPECT_FALSE(
+      decode_wire(reinterpret_cast<const unsigned char*>(answer.data()), answer.size()).ok())
       << "requests hold no 'C' entries";
   // Ids that do not rise token by token cannot name tokens: such a request is spelled back out.
   std::string repeated = encode_wire(tokens("a b", 5));
-  auto spelled = decode_wire(reinterpret_cast<const unsigned char*>(repeated.data()), repeated.size());
+  auto spelled =
+      decode_wire(reinterpret_cast<const unsigned char*>(repeated.data()), repeated.size());
   ASSERT_TRUE(spelled.ok());
   EXPECT_EQ(encode_wire(*spelled), repeated);
 }
@@ -120,7 +123,8 @@ TEST(Wire, ChangedRequestTokensAreSpelledOut) {
   respan(out, 0);
   extend(out, *request);
   std::string answer = encode_wire(out);
-  auto back = decode_answer(reinterpret_cast<const unsigned char*>(answer.data()), answer.size(), &*request);
+  auto back = decode_answer(reinterpret_cast<const unsigned char*>(answer.data()), answer.size(),
+                            &*request);
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(to_string(*back), "(S) x (Self) x");
   EXPECT_EQ((*back)[1].span, kCallSite);
@@ -139,10 +143,12 @@ TEST(Wire, CallSiteRunsTravelAsText) {
   EXPECT_EQ(bytes[0], 'T');
   EXPECT_EQ(bytes.find("Foo"), bytes.find("I") + 9) << "the spanned name travels as its own entry";
   EXPECT_NE(bytes.find("unsafe impl < 'x > :: m :: Pod for"), std::string::npos) << bytes;
-  auto back = decode_answer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr);
+  auto back =
+      decode_answer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr);
   ASSERT_TRUE(back.ok());
   // The same tokens come back; a negative literal in a template's text is `-` and the number.
-  EXPECT_EQ(to_string(*back), "unsafe impl < 'x > :: m :: Pod for Foo < 'a > {const A : i8 = - 1 ;} 'y -5 'c'");
+  EXPECT_EQ(to_string(*back),
+            "unsafe impl < 'x > :: m :: Pod for Foo < 'a > {const A : i8 = - 1 ;} 'y -5 'c'");
   // Spans survive where they were not the call site.
   std::string spans;
   for (const TokenTree& t : *back)
@@ -158,8 +164,11 @@ TEST(Wire, TheEnginesOwnPunctsAndIdentifiersJoinFragmentText) {
   // `/` could open a comment and a literal is checked by the bridge: they travel on their own.
   EXPECT_EQ(bytes.find("a b + z"), 9u) << bytes;
   EXPECT_NE(bytes.find("P\0\0\0\0/"), std::string::npos);
-  EXPECT_NE(bytes.find("L\0\0\0\0\1\0\0\0" "1"), std::string::npos);
-  auto back = decode_answer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr);
+  EXPECT_NE(bytes.find("L\0\0\0\0\1\0\0\0"
+                       "1"),
+            std::string::npos);
+  auto back =
+      decode_answer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr);
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(to_string(*back), "a b + z / 1 c d ; a b + z / 1 c d ;");
 }
@@ -171,7 +180,8 @@ TEST(Wire, MalformedInputIsAnError) {
     auto r = decode_wire(reinterpret_cast<const unsigned char*>(bytes.data()), n);
     EXPECT_FALSE(r.ok()) << n;
   }
-  const std::string bad[] = {"X", std::string("E"), std::string("G\x07", 2), std::string("P\0\0\0\0a\x05", 7)};
+  const std::string bad[] = {"X", std::string("E"), std::string("G\x07", 2),
+                             std::string("P\0\0\0\0a\x05", 7)};
   for (const std::string& b : bad)
     EXPECT_FALSE(decode_wire(reinterpret_cast<const unsigned char*>(b.data()), b.size()).ok());
   std::string deep;

@@ -43,7 +43,8 @@ void copy_stream(const TokenStream& from, TokenStream& to) {
     c.to->resize(c.from->size());
     for (std::size_t i = 0; i < c.from->size(); ++i) {
       copy_shallow((*c.from)[i], (*c.to)[i]);
-      if (!(*c.from)[i].stream.empty()) pending.push_back({&(*c.from)[i].stream, &(*c.to)[i].stream});
+      if (!(*c.from)[i].stream.empty())
+        pending.push_back({&(*c.from)[i].stream, &(*c.to)[i].stream});
     }
   }
 }

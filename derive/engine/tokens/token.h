@@ -28,12 +28,12 @@ struct TokenTree {
   // Exactly as the request carried it (the decoder sets it; whoever changes such a token
   // clears it), so the answer can name it by its span id instead of spelling it out.
   bool from_input = false;
-  const Fragment* fragment = nullptr;     // fragments
-  std::string text;   // idents (with `r#` when raw), literals exactly as written
-  SpanId span = kCallSite;  // a group's whole span
-  SpanId open = kCallSite;  // a group's opening delimiter
-  SpanId close = kCallSite; // a group's closing delimiter
-  TokenStream stream;       // a group's contents
+  const Fragment* fragment = nullptr;  // fragments
+  std::string text;                    // idents (with `r#` when raw), literals exactly as written
+  SpanId span = kCallSite;             // a group's whole span
+  SpanId open = kCallSite;             // a group's opening delimiter
+  SpanId close = kCallSite;            // a group's closing delimiter
+  TokenStream stream;                  // a group's contents
 
   // Out of line: token trees are copied everywhere, and inlining their members into every
   // caller costs more compile time than it saves at run time.

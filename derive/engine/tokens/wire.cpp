@@ -52,7 +52,8 @@ class WireReader {
 
   bool read_u32(std::uint32_t& out) {
     if (len_ - pos_ < 4 || pos_ > len_) return false;
-    out = static_cast<std::uint32_t>(data_[pos_]) | static_cast<std::uint32_t>(data_[pos_ + 1]) << 8 |
+    out = static_cast<std::uint32_t>(data_[pos_]) |
+          static_cast<std::uint32_t>(data_[pos_ + 1]) << 8 |
           static_cast<std::uint32_t>(data_[pos_ + 2]) << 16 |
           static_cast<std::uint32_t>(data_[pos_ + 3]) << 24;
     pos_ += 4;
@@ -242,7 +243,8 @@ class Encoder {
     for (Run& r : runs_) {
       if (r.length != length) continue;
       bool same = true;
-      for (std::size_t k = 0; k < length && same; ++k) same = r.first[k].fragment == first[k].fragment;
+      for (std::size_t k = 0; k < length && same; ++k)
+        same = r.first[k].fragment == first[k].fragment;
       if (same) return &r;
     }
     return nullptr;
@@ -411,7 +413,8 @@ Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
   TokenStream out;
   WireReader reader(data, len, request ? &inputs : nullptr, true);
   std::optional<SpanId> too_deep;
-  if (!reader.read_stream(out, too_deep)) return SpannedError::call_site("memcraft: malformed answer");
+  if (!reader.read_stream(out, too_deep))
+    return SpannedError::call_site("memcraft: malformed answer");
   return out;
 }
 

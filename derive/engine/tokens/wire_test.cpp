@@ -47,7 +47,9 @@ TEST(Wire, DeepNestingDecodesWithoutRecursion) {
   EXPECT_TRUE((*level)[0].is_ident("x"));
   // The encoder writes back what was read.
   std::string again = encode_wire(*decoded);
-  ASSERT_TRUE(decode_answer(reinterpret_cast<const unsigned char*>(again.data()), again.size(), &*decoded).ok());
+  ASSERT_TRUE(
+      decode_answer(reinterpret_cast<const unsigned char*>(again.data()), again.size(), &*decoded)
+          .ok());
 }
 
 TEST(Wire, Errors) {
@@ -60,7 +62,8 @@ TEST(Wire, Errors) {
   unclosed.pop_back();
   std::string extra_end = nested_request(3) + "E";
   std::string truncated = nested_request(3).substr(0, 20);
-  for (const std::string& bytes : {unclosed, extra_end, truncated, std::string("Z"), std::string("I\x01")}) {
+  for (const std::string& bytes :
+       {unclosed, extra_end, truncated, std::string("Z"), std::string("I\x01")}) {
     auto r = decode(bytes);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().message, malformed);
@@ -99,7 +102,9 @@ TEST(Wire, NestingPastTheLimitIsReportedAtTheGroup) {
     req += 'E';
     std::uint8_t* out = nullptr;
     std::size_t out_len = 0;
-    ASSERT_EQ(memcraft_expand(2, reinterpret_cast<const std::uint8_t*>(req.data()), req.size(), &out, &out_len), 0);
+    ASSERT_EQ(memcraft_expand(2, reinterpret_cast<const std::uint8_t*>(req.data()), req.size(),
+                              &out, &out_len),
+              0);
     auto answer = decode_answer(out, out_len, nullptr);
     memcraft_free(out, out_len);
     ASSERT_TRUE(answer.ok());
@@ -115,7 +120,8 @@ TEST(Wire, NestingPastTheLimitIsReportedAtTheGroup) {
         if (t.is_group()) todo.push_back(&t.stream);
       }
     }
-    EXPECT_NE(text.find("nesting too deep (more than 4096 levels)"), std::string::npos) << depth << ": " << text;
+    EXPECT_NE(text.find("nesting too deep (more than 4096 levels)"), std::string::npos)
+        << depth << ": " << text;
     // Group 4097 from the top level is the one that goes too deep: the struct's body is
     // level 1, so it is the 4096th type group, span 10 + 4095.
     ASSERT_FALSE(spans.empty()) << depth;

@@ -5,7 +5,8 @@
 
 namespace memcraft {
 
-Result<TokenStream> AnyBitPattern::ident(const DeriveItem& /*item*/, const TokenStream& crate_path) {
+Result<TokenStream> AnyBitPattern::ident(const DeriveItem& /*item*/,
+                                         const TokenStream& crate_path) {
   return crate_item_path(crate_path, "AnyBitPattern");
 }
 

@@ -12,19 +12,25 @@ using testing::fields_check;
 const char kAbp[] = "::memcraft::AnyBitPattern";
 
 TEST(AnyBitPattern, OutputWithImpliedZeroable) {
-  struct Case { const char* item; std::string want; };
+  struct Case {
+    const char* item;
+    std::string want;
+  };
   const Case cases[] = {
       {"struct S { a: u32, b: [u8; 4] }",
        "unsafe impl ::memcraft::AnyBitPattern for S where u32: ::memcraft::AnyBitPattern, "
        "[u8; 4]: ::memcraft::AnyBitPattern {} unsafe impl ::memcraft::Zeroable for S {}"},
-      {"struct U;", "unsafe impl ::memcraft::AnyBitPattern for U {} unsafe impl ::memcraft::Zeroable for U {}"},
+      {"struct U;",
+       "unsafe impl ::memcraft::AnyBitPattern for U {} unsafe impl ::memcraft::Zeroable for U {}"},
       {"union U { a: u32, b: f32 }",
        "unsafe impl ::memcraft::AnyBitPattern for U {} unsafe impl ::memcraft::Zeroable for U {}"},
       // Both impls carry the AnyBitPattern bounds.
       {"struct G<T>(T) where T: Copy;",
        fields_check(kAbp, {"T"}, "<T>", "where T: Copy, T: ::memcraft::AnyBitPattern") +
-           "unsafe impl<T> ::memcraft::AnyBitPattern for G<T> where T: Copy, T: ::memcraft::AnyBitPattern {} "
-           "unsafe impl<T> ::memcraft::Zeroable for G<T> where T: Copy, T: ::memcraft::AnyBitPattern {}"},
+           "unsafe impl<T> ::memcraft::AnyBitPattern for G<T> where T: Copy, T: "
+           "::memcraft::AnyBitPattern {} "
+           "unsafe impl<T> ::memcraft::Zeroable for G<T> where T: Copy, T: "
+           "::memcraft::AnyBitPattern {}"},
       {"#[memcraft(crate = \"path\")] struct S(u8);",
        "unsafe impl path::AnyBitPattern for S where u8: path::AnyBitPattern {} "
        "unsafe impl path::Zeroable for S {}"},
@@ -40,7 +46,8 @@ TEST(AnyBitPattern, OutputWithImpliedZeroable) {
 }
 
 TEST(AnyBitPattern, RefusesEnums) {
-  for (const char* item : {"enum E { A }", "#[repr(u8)] enum E { A }", "#[repr(C)] enum E { A(u8) }"}) {
+  for (const char* item :
+       {"enum E { A }", "#[repr(u8)] enum E { A }", "#[repr(C)] enum E { A(u8) }"}) {
     EXPECT_EQ(testing::describe(testing::expand(derive_anybitpattern, item)),
               "Deriving AnyBitPattern is not supported for enums @ <call site>")
         << item;

@@ -20,16 +20,20 @@ TokenStream bits_debug_impl(const TokenStream& name, const TokenStream& fields, 
       "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
       "impl ::core::fmt::Debug for #name { "
       "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
-      "#crate::derive::debug_fields(f, ::core::stringify!(#name), &[ #fields ], #non_exhaustive) } } };",
+      "#crate::derive::debug_fields(f, ::core::stringify!(#name), &[ #fields ], #non_exhaustive) } "
+      "} };",
       {{"name", name},
        {"crate", crate_path},
        {"fields", fields},
        {"non_exhaustive", TokenTree::ident(non_exhaustive ? "true" : "false")}});
 }
 
-TokenTree generated_doc() { return string_token(" `memcraft`-generated type for internal purposes only."); }
+TokenTree generated_doc() {
+  return string_token(" `memcraft`-generated type for internal purposes only.");
+}
 
-Result<TokenStream> CheckedBitPattern::ident(const DeriveItem& /*item*/, const TokenStream& crate_path) {
+Result<TokenStream> CheckedBitPattern::ident(const DeriveItem& /*item*/,
+                                             const TokenStream& crate_path) {
   return crate_item_path(crate_path, "CheckedBitPattern");
 }
 
@@ -50,14 +54,16 @@ Status CheckedBitPattern::check_attributes(const DeriveItem& body,
             "have a specified type layout");
       }
       if (kind == ReprKind::C || kind == ReprKind::Integer) return ok_status();
-      return SpannedError::call_site("CheckedBitPattern requires the enum to be #[repr(C)] or #[repr(Int)]");
+      return SpannedError::call_site(
+          "CheckedBitPattern requires the enum to be #[repr(C)] or #[repr(Int)]");
     case ItemKind::Union:
       break;
   }
   return SpannedError::call_site("CheckedBitPattern can only be derived on enums and structs");
 }
 
-Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item, const TokenStream& crate_path) {
+Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item,
+                                               const TokenStream& crate_path) {
   // The bits type is a plain struct named after the item; it cannot carry the item's generics.
   if (!item.generics.params.empty()) {
     return SpannedError::call_site(
@@ -68,7 +74,8 @@ Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item, const Tok
   return generate_fields_are_trait(item, nullptr, std::move(trait_path));
 }
 
-Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item, const TokenStream& crate_path) {
+Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item,
+                                                const TokenStream& crate_path) {
   switch (item.kind) {
     case ItemKind::Struct: {
       // The bits type is a struct of its own, where `Self` would mean that struct.
@@ -98,34 +105,39 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
   field_types.reserve(fields.fields.size());
   for (std::size_t i = 0; i < fields.fields.size(); ++i) {
     const Field& field = fields.fields[i];
-    field_names.push_back(field.name ? TokenStream{*field.name}
-                                     : TokenStream{TokenTree::ident("field" + std::to_string(i), name.span)});
+    field_names.push_back(
+        field.name ? TokenStream{*field.name}
+                   : TokenStream{TokenTree::ident("field" + std::to_string(i), name.span)});
     field_types.push_back(field.ty);
   }
 
   TokenTree doc = generated_doc();
   ImplParts parts;
   // Fields are read through copies (`&{ x.f }`): the item may be packed.
-  quote_into(parts.items,
-             "#[doc = #doc] #repr #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] "
-             "#[allow(missing_docs)] "
-             "pub struct #bits_name { #( #field_name: <#field_ty as #crate::CheckedBitPattern>::Bits, )* }"
-             "#debug_impl",
-             {{"doc", doc},
-              {"repr", repr_attr},
-              {"crate", crate_path},
-              {"bits_name", bits_name},
-              {"field_name", field_names},
-              {"field_ty", field_types},
-              {"debug_impl", bits_debug_impl(bits_name,
-                                             quote("#( (::core::stringify!(#field_name), &{ self.#field_name }), )*",
-                                                   {{"field_name", field_names}}),
-                                             false, crate_path)}});
+  quote_into(
+      parts.items,
+      "#[doc = #doc] #repr #[derive(::core::clone::Clone, ::core::marker::Copy, "
+      "#crate::AnyBitPattern)] "
+      "#[allow(missing_docs)] "
+      "pub struct #bits_name { #( #field_name: <#field_ty as #crate::CheckedBitPattern>::Bits, )* }"
+      "#debug_impl",
+      {{"doc", doc},
+       {"repr", repr_attr},
+       {"crate", crate_path},
+       {"bits_name", bits_name},
+       {"field_name", field_names},
+       {"field_ty", field_types},
+       {"debug_impl",
+        bits_debug_impl(bits_name,
+                        quote("#( (::core::stringify!(#field_name), &{ self.#field_name }), )*",
+                              {{"field_name", field_names}}),
+                        false, crate_path)}});
   quote_into(parts.body,
              "type Bits = #bits_name; "
              "#[inline] #[allow(clippy::double_comparisons, unused)] "
              "fn is_valid_bit_pattern(bits: &#bits_name) -> ::core::primitive::bool { "
-             "#( if !<#field_ty as #crate::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.#field_name }) "
+             "#( if !<#field_ty as #crate::CheckedBitPattern>::is_valid_bit_pattern(&{ "
+             "bits.#field_name }) "
              "{ return false; } )* "
              "true }",
              {{"bits_name", bits_name},

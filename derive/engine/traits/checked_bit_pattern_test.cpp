@@ -28,7 +28,8 @@ bool contains(const std::string& text, const std::string& fragment) {
 // One match arm of an enum with fields; `bits` is where the variants' bits live.
 std::string arm(const char* lit, const char* variant, const char* bits) {
   return std::string(lit) + " => <EVariant" + variant +
-         " as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(unsafe { &" + bits + "." + variant + " }),";
+         " as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(unsafe { &" + bits + "." +
+         variant + " }),";
 }
 
 // The derive list of a struct's bits type.
@@ -36,11 +37,14 @@ const char kBitsDerive[] =
     "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)]";
 
 // `fields` are the `(label, &value),` entries.
-std::string debug_impl(const std::string& name, const std::string& fields, bool non_exhaustive = false) {
+std::string debug_impl(const std::string& name, const std::string& fields,
+                       bool non_exhaustive = false) {
   return "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
-         "impl ::core::fmt::Debug for " + name + " { fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) "
-         "-> ::core::fmt::Result { ::memcraft::derive::debug_fields(f, ::core::stringify!(" + name + "), &[" +
-         fields + "], " + (non_exhaustive ? "true" : "false") + ") } } };";
+         "impl ::core::fmt::Debug for " +
+         name +
+         " { fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) "
+         "-> ::core::fmt::Result { ::memcraft::derive::debug_fields(f, ::core::stringify!(" +
+         name + "), &[" + fields + "], " + (non_exhaustive ? "true" : "false") + ") } } };";
 }
 
 std::string debug_field(const std::string& name) {
@@ -49,23 +53,27 @@ std::string debug_field(const std::string& name) {
 
 TEST(CheckedBitPattern, StructOutput) {
   EXPECT_EQ(expand_text("#[repr(C)] struct P { a: u8, b: bool }"),
-            canon(field_check(kCbp, "u8") + field_check(kCbp, "bool") + kDoc +
-                  "#[repr(C)]" + kBitsDerive + "#[allow(missing_docs)] "
+            canon(field_check(kCbp, "u8") + field_check(kCbp, "bool") + kDoc + "#[repr(C)]" +
+                  kBitsDerive +
+                  "#[allow(missing_docs)] "
                   "pub struct PBits { a: <u8 as ::memcraft::CheckedBitPattern>::Bits, "
                   "b: <bool as ::memcraft::CheckedBitPattern>::Bits, }" +
                   debug_impl("PBits", debug_field("a") + debug_field("b")) +
                   "unsafe impl ::memcraft::CheckedBitPattern for P { type Bits = PBits; "
                   "#[inline] #[allow(clippy::double_comparisons, unused)] "
                   "fn is_valid_bit_pattern(bits: &PBits) -> ::core::primitive::bool { "
-                  "if !<u8 as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.a }) { return false; } "
-                  "if !<bool as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.b }) { return false; } "
+                  "if !<u8 as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.a }) { "
+                  "return false; } "
+                  "if !<bool as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.b }) "
+                  "{ return false; } "
                   "true } }"));
 
   // No fields: an empty named bits struct, nothing asserted, always valid.
-  for (const char* unit : {"#[repr(C)] struct U;", "#[repr(C)] struct U {}", "#[repr(C)] struct U();"}) {
+  for (const char* unit :
+       {"#[repr(C)] struct U;", "#[repr(C)] struct U {}", "#[repr(C)] struct U();"}) {
     EXPECT_EQ(expand_text(unit),
-              canon(std::string(kDoc) +
-                    "#[repr(C)]" + kBitsDerive + "#[allow(missing_docs)] "
+              canon(std::string(kDoc) + "#[repr(C)]" + kBitsDerive +
+                    "#[allow(missing_docs)] "
                     "pub struct UBits { }" +
                     debug_impl("UBits", "") +
                     "unsafe impl ::memcraft::CheckedBitPattern for U { type Bits = UBits; "
@@ -76,95 +84,132 @@ TEST(CheckedBitPattern, StructOutput) {
 }
 
 TEST(CheckedBitPattern, StructVariations) {
-  struct Case { const char* item; std::vector<std::string> fragments; };
+  struct Case {
+    const char* item;
+    std::vector<std::string> fragments;
+  };
   const Case cases[] = {
       // Tuple fields are named by position, in the bits type, the check and the Debug output.
       {"#[repr(C)] struct T(u32, char);",
        {"pub struct TBits { field0: <u32 as ::memcraft::CheckedBitPattern>::Bits, "
         "field1: <char as ::memcraft::CheckedBitPattern>::Bits, }",
         debug_field("field0") + debug_field("field1"),
-        "is_valid_bit_pattern(&{ bits.field0 }) { return false; } if !<char as ::memcraft::CheckedBitPattern>"
+        "is_valid_bit_pattern(&{ bits.field0 }) { return false; } if !<char as "
+        "::memcraft::CheckedBitPattern>"
         "::is_valid_bit_pattern(&{ bits.field1 }) { return false; } true"}},
       // The bits type takes the item's whole representation, printed canonically.
       {"#[repr(packed, C)] struct K { a: u8, b: u32 }",
        {std::string("#[repr(C, packed(1))]") + kBitsDerive}},
-      {"#[repr(C)] #[repr(align(8))] struct K { a: u8 }", {std::string("#[repr(C, align(8))]") + kBitsDerive}},
+      {"#[repr(C)] #[repr(align(8))] struct K { a: u8 }",
+       {std::string("#[repr(C, align(8))]") + kBitsDerive}},
       {"#[repr(transparent)] struct W(u32);",
-       {std::string("#[repr(transparent)]") + kBitsDerive + "#[allow(missing_docs)] "
+       {std::string("#[repr(transparent)]") + kBitsDerive +
+        "#[allow(missing_docs)] "
         "pub struct WBits { field0: <u32 as ::memcraft::CheckedBitPattern>::Bits, }"}},
       // Always `pub`, whatever the item's visibility; field visibilities are dropped.
-      {"#[repr(C)] pub(crate) struct V { pub x: u8 }", {"pub struct VBits { x: <u8 as ::memcraft::CheckedBitPattern>::Bits, }"}},
+      {"#[repr(C)] pub(crate) struct V { pub x: u8 }",
+       {"pub struct VBits { x: <u8 as ::memcraft::CheckedBitPattern>::Bits, }"}},
       // A custom crate path in every position.
       {"#[memcraft(crate = \"my::m\")] #[repr(C)] struct C { a: u8 }",
-       {field_check("my::m::CheckedBitPattern", "u8"), "#[derive(::core::clone::Clone, ::core::marker::Copy, my::m::AnyBitPattern)]",
-        "a: <u8 as my::m::CheckedBitPattern>::Bits,",
-        "unsafe impl my::m::CheckedBitPattern for C", "type Bits = CBits;",
+       {field_check("my::m::CheckedBitPattern", "u8"),
+        "#[derive(::core::clone::Clone, ::core::marker::Copy, my::m::AnyBitPattern)]",
+        "a: <u8 as my::m::CheckedBitPattern>::Bits,", "unsafe impl my::m::CheckedBitPattern for C",
+        "type Bits = CBits;",
         "<u8 as my::m::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.a })"}},
   };
   for (const Case& c : cases) {
     std::string text = expand_text(c.item);
-    for (const std::string& f : c.fragments) EXPECT_TRUE(contains(text, f)) << c.item << "\n  lacks " << f << "\n  in " << text;
+    for (const std::string& f : c.fragments)
+      EXPECT_TRUE(contains(text, f)) << c.item << "\n  lacks " << f << "\n  in " << text;
   }
 }
 
 TEST(CheckedBitPattern, FieldlessEnums) {
-  struct Case { const char* item; const char* bits; const char* test; };
+  struct Case {
+    const char* item;
+    const char* bits;
+    const char* test;
+  };
   const Case cases[] = {
       {"#[repr(u8)] enum E { A, B, C }", "::core::primitive::u8", "*bits >= 0 && *bits <= 2"},
-      {"#[repr(u8)] enum E { A = 1, B = 4 }", "::core::primitive::u8", "::core::matches!(*bits, 1 | 4)"},
+      {"#[repr(u8)] enum E { A = 1, B = 4 }", "::core::primitive::u8",
+       "::core::matches!(*bits, 1 | 4)"},
       {"#[repr(i8)] enum E { A = -1, B, C }", "::core::primitive::i8", "*bits >= -1 && *bits <= 1"},
       // Declaration order, not numeric order; a shuffled run is still a run.
-      {"#[repr(u16)] enum E { A = 5, B = 1 }", "::core::primitive::u16", "::core::matches!(*bits, 5 | 1)"},
-      {"#[repr(u16)] enum E { A = 2, B = 1, C = 0 }", "::core::primitive::u16", "*bits >= 0 && *bits <= 2"},
+      {"#[repr(u16)] enum E { A = 5, B = 1 }", "::core::primitive::u16",
+       "::core::matches!(*bits, 5 | 1)"},
+      {"#[repr(u16)] enum E { A = 2, B = 1, C = 0 }", "::core::primitive::u16",
+       "*bits >= 0 && *bits <= 2"},
       {"#[repr(u32)] enum E { A = 7 }", "::core::primitive::u32", "*bits >= 7 && *bits <= 7"},
       {"#[repr(u8)] enum E {}", "::core::primitive::u8", "false"},
       // Past sixteen scattered values, a sorted slice that the runtime searches.
-      {"#[repr(u8)] enum E { A = 40, B = 2, C = 4, D = 6, F = 8, G = 10, H = 12, I = 14, J = 16, K = 18, "
+      {"#[repr(u8)] enum E { A = 40, B = 2, C = 4, D = 6, F = 8, G = 10, H = 12, I = 14, J = 16, K "
+       "= 18, "
        "L = 20, M = 22, N = 24, O = 26, P = 28, Q = 30, R = 32 }",
        "::core::primitive::u8",
-       "::memcraft::derive::is_one_of(&[2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 40], bits)"},
-      {"#[repr(i16)] enum E { A = 5, B = -3, C = 7, D = 9, F = 11, G = 13, H = 15, I = 17, J = 19, K = 21, "
+       "::memcraft::derive::is_one_of(&[2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, "
+       "32, 40], bits)"},
+      {"#[repr(i16)] enum E { A = 5, B = -3, C = 7, D = 9, F = 11, G = 13, H = 15, I = 17, J = 19, "
+       "K = 21, "
        "L = 23, M = 25, N = 27, O = 29, P = 31, Q = 33, R = -300 }",
        "::core::primitive::i16",
-       "::memcraft::derive::is_one_of(&[-300, -3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 33], bits)"},
+       "::memcraft::derive::is_one_of(&[-300, -3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, "
+       "31, 33], bits)"},
       // Negative values of a C enum: its tag is the signed integer of its size.
       {"#[repr(C)] enum E { A = -1, B, C = -5 }",
-       "<[::core::primitive::u8; ::core::mem::size_of::<E>()] as ::memcraft::derive::EnumTagIntegerBytes>::Signed",
+       "<[::core::primitive::u8; ::core::mem::size_of::<E>()] as "
+       "::memcraft::derive::EnumTagIntegerBytes>::Signed",
        "::core::matches!(*bits, -1 | 0 | -5)"},
       {"#[repr(C)] enum E { A, B }",
-       "<[::core::primitive::u8; ::core::mem::size_of::<E>()] as ::memcraft::derive::EnumTagIntegerBytes>::Integer",
+       "<[::core::primitive::u8; ::core::mem::size_of::<E>()] as "
+       "::memcraft::derive::EnumTagIntegerBytes>::Integer",
        "*bits >= 0 && *bits <= 1"},
       // The wrapping implicit discriminant puts the values at both ends of i128: no run.
-      {"#[repr(i128)] enum E { A = 170141183460469231731687303715884105727, B }", "::core::primitive::i128",
-       "::core::matches!(*bits, 170141183460469231731687303715884105727 | -170141183460469231731687303715884105728)"},
-      {"#[repr(i128)] enum E { A = 170141183460469231731687303715884105726, B }", "::core::primitive::i128",
-       "*bits >= 170141183460469231731687303715884105726 && *bits <= 170141183460469231731687303715884105727"},
-      {"#[repr(u128)] enum E { A = -170141183460469231731687303715884105727, B = 170141183460469231731687303715884105727 }",
-       "::core::primitive::u128", "::core::matches!(*bits, -170141183460469231731687303715884105727 | 170141183460469231731687303715884105727)"},
+      {"#[repr(i128)] enum E { A = 170141183460469231731687303715884105727, B }",
+       "::core::primitive::i128",
+       "::core::matches!(*bits, 170141183460469231731687303715884105727 | "
+       "-170141183460469231731687303715884105728)"},
+      {"#[repr(i128)] enum E { A = 170141183460469231731687303715884105726, B }",
+       "::core::primitive::i128",
+       "*bits >= 170141183460469231731687303715884105726 && *bits <= "
+       "170141183460469231731687303715884105727"},
+      {"#[repr(u128)] enum E { A = -170141183460469231731687303715884105727, B = "
+       "170141183460469231731687303715884105727 }",
+       "::core::primitive::u128",
+       "::core::matches!(*bits, -170141183460469231731687303715884105727 | "
+       "170141183460469231731687303715884105727)"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(expand_text(c.item),
-              canon(std::string("unsafe impl ::memcraft::CheckedBitPattern for E { type Bits = ") + c.bits +
-                    "; #[inline] #[allow(clippy::double_comparisons)] "
-                    "fn is_valid_bit_pattern(bits: &<Self as ::memcraft::CheckedBitPattern>::Bits) -> "
-                    "::core::primitive::bool { " + c.test + " } }"))
+    EXPECT_EQ(
+        expand_text(c.item),
+        canon(std::string("unsafe impl ::memcraft::CheckedBitPattern for E { type Bits = ") +
+              c.bits +
+              "; #[inline] #[allow(clippy::double_comparisons)] "
+              "fn is_valid_bit_pattern(bits: &<Self as ::memcraft::CheckedBitPattern>::Bits) -> "
+              "::core::primitive::bool { " +
+              c.test + " } }"))
         << c.item;
   }
 }
 
 TEST(CheckedBitPattern, FieldlessEnumsAlignedBeyondTheTagAreComparedWithIt) {
   // The compiler compares the enum's size with that of the same variants without alignment.
-  struct Case { const char* item; const char* tag_enum; };
+  struct Case {
+    const char* item;
+    const char* tag_enum;
+  };
   const Case cases[] = {
-      {"#[repr(u8, align(4))] enum E { A, B }", "#[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B, }"},
-      {"#[repr(C, align(8))] enum E { A = -1 }", "#[repr(C)] #[allow(dead_code)] enum EDiscriminant { A = -1, }"},
-      {"#[repr(u16)] #[repr(align(4))] enum E { A }", "#[repr(u16)] #[allow(dead_code)] enum EDiscriminant { A, }"},
+      {"#[repr(u8, align(4))] enum E { A, B }",
+       "#[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B, }"},
+      {"#[repr(C, align(8))] enum E { A = -1 }",
+       "#[repr(C)] #[allow(dead_code)] enum EDiscriminant { A = -1, }"},
+      {"#[repr(u16)] #[repr(align(4))] enum E { A }",
+       "#[repr(u16)] #[allow(dead_code)] enum EDiscriminant { A, }"},
   };
   for (const Case& c : cases) {
     std::string text = expand_text(c.item);
     std::string want = std::string("const _: () = { ") + c.tag_enum +
-                       testing::no_padding("E", "CheckedBitPattern", {"EDiscriminant"}) +
-                       " };";
+                       testing::no_padding("E", "CheckedBitPattern", {"EDiscriminant"}) + " };";
     EXPECT_TRUE(contains(text, want)) << c.item << "\n  lacks " << want << "\n  in " << text;
   }
   EXPECT_FALSE(contains(expand_text("#[repr(u8)] enum E { A, B }"), "const _"));
@@ -172,13 +217,18 @@ TEST(CheckedBitPattern, FieldlessEnumsAlignedBeyondTheTagAreComparedWithIt) {
 
 TEST(CheckedBitPattern, IntegerLayout) {
   auto variant_struct = [](const char* name, const char* fields) {
-    return std::string("#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::CheckedBitPattern)] "
-                       "#[repr(C)] #[allow(missing_docs)] struct ") + name + fields + ";";
+    return std::string(
+               "#[derive(::core::clone::Clone, ::core::marker::Copy, "
+               "::memcraft::CheckedBitPattern)] "
+               "#[repr(C)] #[allow(missing_docs)] struct ") +
+           name + fields + ";";
   };
   EXPECT_EQ(expand_text("#[repr(u8)] enum E { A(u32), B { x: bool }, C }"),
             canon(std::string(kDoc) +
-                  "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] #[repr(C)] "
-                  "#[allow(non_snake_case)] union EBits { __tag: ::core::primitive::u8, A: EVariantABits, B: EVariantBBits, "
+                  "#[derive(::core::clone::Clone, ::core::marker::Copy, "
+                  "::memcraft::AnyBitPattern)] #[repr(C)] "
+                  "#[allow(non_snake_case)] union EBits { __tag: ::core::primitive::u8, A: "
+                  "EVariantABits, B: EVariantBBits, "
                   "C: EVariantCBits, }" +
                   debug_impl("EBits", "(\"tag\", unsafe { &self.__tag }),", true) +
                   variant_struct("EVariantA", "(::core::primitive::u8, u32)") +
@@ -187,108 +237,150 @@ TEST(CheckedBitPattern, IntegerLayout) {
                   "unsafe impl ::memcraft::CheckedBitPattern for E { type Bits = EBits; "
                   "#[inline] #[allow(clippy::double_comparisons)] "
                   "fn is_valid_bit_pattern(bits: &EBits) -> ::core::primitive::bool { "
-                  "match unsafe { bits.__tag } { " + arm("0", "A", "bits") + arm("1", "B", "bits") + arm("2", "C", "bits") +
+                  "match unsafe { bits.__tag } { " +
+                  arm("0", "A", "bits") + arm("1", "B", "bits") + arm("2", "C", "bits") +
                   " _ => false, } } }"));
 }
 
 TEST(CheckedBitPattern, CLayout) {
   const std::string derive_cbp =
-      "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::CheckedBitPattern)] #[repr(C)] "
+      "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::CheckedBitPattern)] "
+      "#[repr(C)] "
       "#[allow(missing_docs)] ";
-  EXPECT_EQ(expand_text("#[repr(C)] enum E { A(u32), B }"),
-            canon("#[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, B, }" + std::string(kDoc) +
-                  "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] #[repr(C)] "
-                  "struct EBits { tag: <[::core::primitive::u8; ::core::mem::size_of::<EDiscriminant>()] as "
-                  "::memcraft::derive::EnumTagIntegerBytes>::Integer, payload: EVariants, }" +
-                  debug_impl("EBits", "(\"tag\", &self.tag), (\"payload\", &self.payload),") +
-                  "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] #[repr(C)] "
-                  "#[allow(non_snake_case)] #[allow(missing_docs)] union EVariants { A: EVariantABits, B: EVariantBBits, }" +
-                  debug_impl("EVariants", "", true) +
-                  derive_cbp + "struct EVariantA(u32);" + derive_cbp + "struct EVariantB();" +
-                  "unsafe impl ::memcraft::CheckedBitPattern for E { type Bits = EBits; "
-                  "#[inline] #[allow(clippy::double_comparisons)] "
-                  "fn is_valid_bit_pattern(bits: &EBits) -> ::core::primitive::bool { "
-                  "match bits.tag { " + arm("0", "A", "bits.payload") + arm("1", "B", "bits.payload") + " _ => false, } } }"));
+  EXPECT_EQ(
+      expand_text("#[repr(C)] enum E { A(u32), B }"),
+      canon("#[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, B, }" + std::string(kDoc) +
+            "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] "
+            "#[repr(C)] "
+            "struct EBits { tag: <[::core::primitive::u8; ::core::mem::size_of::<EDiscriminant>()] "
+            "as "
+            "::memcraft::derive::EnumTagIntegerBytes>::Integer, payload: EVariants, }" +
+            debug_impl("EBits", "(\"tag\", &self.tag), (\"payload\", &self.payload),") +
+            "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] "
+            "#[repr(C)] "
+            "#[allow(non_snake_case)] #[allow(missing_docs)] union EVariants { A: EVariantABits, "
+            "B: EVariantBBits, }" +
+            debug_impl("EVariants", "", true) + derive_cbp + "struct EVariantA(u32);" + derive_cbp +
+            "struct EVariantB();" +
+            "unsafe impl ::memcraft::CheckedBitPattern for E { type Bits = EBits; "
+            "#[inline] #[allow(clippy::double_comparisons)] "
+            "fn is_valid_bit_pattern(bits: &EBits) -> ::core::primitive::bool { "
+            "match bits.tag { " +
+            arm("0", "A", "bits.payload") + arm("1", "B", "bits.payload") + " _ => false, } } }"));
 }
 
 TEST(CheckedBitPattern, TransparentLayout) {
-  EXPECT_EQ(expand_text("#[repr(transparent)] enum E { A(u32) }"),
-            canon(std::string(kDoc) +
-                  "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::CheckedBitPattern)] "
-                  "#[repr(C)] struct EBits(u32);"
-                  "unsafe impl ::memcraft::CheckedBitPattern for E { "
-                  "type Bits = <EBits as ::memcraft::CheckedBitPattern>::Bits; "
-                  "#[inline] #[allow(clippy::double_comparisons)] "
-                  "fn is_valid_bit_pattern(bits: &<Self as ::memcraft::CheckedBitPattern>::Bits) -> "
-                  "::core::primitive::bool { <EBits as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(bits) } }"));
+  EXPECT_EQ(
+      expand_text("#[repr(transparent)] enum E { A(u32) }"),
+      canon(std::string(kDoc) +
+            "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::CheckedBitPattern)] "
+            "#[repr(C)] struct EBits(u32);"
+            "unsafe impl ::memcraft::CheckedBitPattern for E { "
+            "type Bits = <EBits as ::memcraft::CheckedBitPattern>::Bits; "
+            "#[inline] #[allow(clippy::double_comparisons)] "
+            "fn is_valid_bit_pattern(bits: &<Self as ::memcraft::CheckedBitPattern>::Bits) -> "
+            "::core::primitive::bool { <EBits as "
+            "::memcraft::CheckedBitPattern>::is_valid_bit_pattern(bits) } }"));
 }
 
 TEST(CheckedBitPattern, EnumWithFieldsVariations) {
-  struct Case { const char* item; std::vector<std::string> has; std::vector<std::string> lacks; };
+  struct Case {
+    const char* item;
+    std::vector<std::string> has;
+    std::vector<std::string> lacks;
+  };
   const Case cases[] = {
       {"#[repr(C, u16)] enum E { A(u8) = 5, B(u8) }",
-       {"#[repr(C)] struct EBits { tag: ::core::primitive::u16, payload: EVariants, }", arm("5", "A", "bits.payload") + arm("6", "B", "bits.payload")},
+       {"#[repr(C)] struct EBits { tag: ::core::primitive::u16, payload: EVariants, }",
+        arm("5", "A", "bits.payload") + arm("6", "B", "bits.payload")},
        {"EDiscriminant"}},
-      {"#[repr(i8)] enum E { A(u8) = -1, B(u8) }", {"union EBits { __tag: ::core::primitive::i8, A: EVariantABits, B: EVariantBBits, }",
-        arm("-1", "A", "bits") + arm("0", "B", "bits"), "struct EVariantA(::core::primitive::i8, u8);"}, {}},
+      {"#[repr(i8)] enum E { A(u8) = -1, B(u8) }",
+       {"union EBits { __tag: ::core::primitive::i8, A: EVariantABits, B: EVariantBBits, }",
+        arm("-1", "A", "bits") + arm("0", "B", "bits"),
+        "struct EVariantA(::core::primitive::i8, u8);"},
+       {}},
       // Modifiers go on the top-level type only.
       {"#[repr(u8, align(4))] enum E { A(u16) }",
        {"#[repr(C, align(4))] #[allow(non_snake_case)] union EBits",
-        "#[repr(C)] #[allow(missing_docs)] struct EVariantA(::core::primitive::u8, u16);"}, {}},
+        "#[repr(C)] #[allow(missing_docs)] struct EVariantA(::core::primitive::u8, u16);"},
+       {}},
       {"#[repr(C, u16, align(8))] enum E { A(u16) }",
-       {"#[repr(C, align(8))] struct EBits", "#[repr(C)] #[allow(non_snake_case)] #[allow(missing_docs)] union EVariants"}, {}},
+       {"#[repr(C, align(8))] struct EBits",
+        "#[repr(C)] #[allow(non_snake_case)] #[allow(missing_docs)] union EVariants"},
+       {}},
       // Every generated type takes the visibility; no field does.
       {"#[repr(u8)] pub(crate) enum E { A(pub u8), B { pub x: u16, y: u32 } }",
-       {"pub(crate) union EBits { __tag: ::core::primitive::u8, A: EVariantABits, B: EVariantBBits, }",
+       {"pub(crate) union EBits { __tag: ::core::primitive::u8, A: EVariantABits, B: "
+        "EVariantBBits, }",
         "pub(crate) struct EVariantA(::core::primitive::u8, u8);",
-        "pub(crate) struct EVariantB(::core::primitive::u8, u16, u32);"}, {"pub x"}},
+        "pub(crate) struct EVariantB(::core::primitive::u8, u16, u32);"},
+       {"pub x"}},
       {"#[repr(C)] pub enum E { A(u8) }",
-       {"pub struct EBits", "pub union EVariants", "pub struct EVariantA(u8);"}, {}},
+       {"pub struct EBits", "pub union EVariants", "pub struct EVariantA(u8);"},
+       {}},
       // Written but empty field lists count as fields.
       {"#[repr(u8)] enum E { A(), B {} }",
-       {"struct EVariantA(::core::primitive::u8,);", "struct EVariantB(::core::primitive::u8,);"}, {}},
+       {"struct EVariantA(::core::primitive::u8,);", "struct EVariantB(::core::primitive::u8,);"},
+       {}},
       {"#[repr(C)] enum E { A {}, B }",
-       {"enum EDiscriminant { A, B, }", "struct EVariantA();", "struct EVariantB();"}, {}},
+       {"enum EDiscriminant { A, B, }", "struct EVariantA();", "struct EVariantB();"},
+       {}},
       // The transparent layout never evaluates the discriminant.
-      {"#[repr(transparent)] enum E { A { x: u32 } = FOO }", {"#[repr(C)] struct EBits(u32);"}, {"FOO"}},
+      {"#[repr(transparent)] enum E { A { x: u32 } = FOO }",
+       {"#[repr(C)] struct EBits(u32);"},
+       {"FOO"}},
       {"#[memcraft(crate = \"m\")] #[repr(u8)] enum E { A(u8) }",
        {"#[derive(::core::clone::Clone, ::core::marker::Copy, m::AnyBitPattern)]",
         "#[derive(::core::clone::Clone, ::core::marker::Copy, m::CheckedBitPattern)]",
-        "<EVariantA as m::CheckedBitPattern>::is_valid_bit_pattern(unsafe { &bits.A })"}, {"::memcraft"}},
+        "<EVariantA as m::CheckedBitPattern>::is_valid_bit_pattern(unsafe { &bits.A })"},
+       {"::memcraft"}},
       // The tag field is named after no variant.
       {"#[repr(u8)] enum E { __tag(u8), r#__tag_ { x: u8 }, B }",
        {"__tag__: ::core::primitive::u8, __tag: EVariant__tagBits, r#__tag_: EVariant__tag_Bits,",
-        "match unsafe { bits.__tag__ }", "unsafe { &self.__tag__ }"}, {}},
+        "match unsafe { bits.__tag__ }", "unsafe { &self.__tag__ }"},
+       {}},
       // `Self` in a variant's field means the enum, in the variant struct too.
       {"#[repr(C)] enum E { A(PhantomData<Self>, [Self; 0]) }",
-       {"struct EVariantA(PhantomData<E>, [E; 0]);"}, {"Self>"}},
+       {"struct EVariantA(PhantomData<E>, [E; 0]);"},
+       {"Self>"}},
       // Negative discriminants of a C enum: the signed tag.
       {"#[repr(C)] enum E { A(u8) = -1, B }",
        {"tag: <[::core::primitive::u8; ::core::mem::size_of::<EDiscriminant>()] as "
-        "::memcraft::derive::EnumTagIntegerBytes>::Signed,", arm("-1", "A", "bits.payload") + arm("0", "B", "bits.payload")}, {}},
+        "::memcraft::derive::EnumTagIntegerBytes>::Signed,",
+        arm("-1", "A", "bits.payload") + arm("0", "B", "bits.payload")},
+       {}},
       // Only `cfg` decides which variants exist; other attributes stay on the user's variants.
       {"#[repr(C)] enum E { #[default] #[doc = \"a\"] A(u8), #[cfg(all())] #[other::helper] B }",
-       {"enum EDiscriminant { A, #[cfg(all())] B, }"}, {"default", "#[doc = \"a\"]", "helper"}},
+       {"enum EDiscriminant { A, #[cfg(all())] B, }"},
+       {"default", "#[doc = \"a\"]", "helper"}},
   };
   for (const Case& c : cases) {
     std::string text = expand_text(c.item);
-    for (const std::string& f : c.has) EXPECT_TRUE(contains(text, f)) << c.item << "\n  lacks " << f << "\n  in " << text;
-    for (const std::string& f : c.lacks) EXPECT_FALSE(contains(text, f)) << c.item << "\n  has " << f;
+    for (const std::string& f : c.has)
+      EXPECT_TRUE(contains(text, f)) << c.item << "\n  lacks " << f << "\n  in " << text;
+    for (const std::string& f : c.lacks)
+      EXPECT_FALSE(contains(text, f)) << c.item << "\n  has " << f;
   }
 }
 
 TEST(CheckedBitPattern, Errors) {
   const std::string strct =
-      "CheckedBitPattern derive requires the struct to be #[repr(C)] or #[repr(transparent)] @ <call site>";
+      "CheckedBitPattern derive requires the struct to be #[repr(C)] or #[repr(transparent)] @ "
+      "<call site>";
   const std::string explicit_repr =
       "CheckedBitPattern requires an explicit repr annotation because `repr(Rust)` doesn't have a "
       "specified type layout @ <call site>";
-  const std::string fieldless = "CheckedBitPattern requires the enum to be #[repr(C)] or #[repr(Int)] @ <call site>";
-  const std::string unions = "CheckedBitPattern can only be derived on enums and structs @ <call site>";
+  const std::string fieldless =
+      "CheckedBitPattern requires the enum to be #[repr(C)] or #[repr(Int)] @ <call site>";
+  const std::string unions =
+      "CheckedBitPattern can only be derived on enums and structs @ <call site>";
   const std::string generic =
       "CheckedBitPattern cannot be derived for structs containing generic parameters @ <call site>";
   const std::string not_int = "Not an integer expression @ <call site>";
-  struct Case { const char* item; std::string want; };
+  struct Case {
+    const char* item;
+    std::string want;
+  };
   const Case cases[] = {
       {"struct S { a: u8 }", strct},
       {"#[repr(packed)] struct S { a: u8 }", strct},
@@ -332,15 +424,20 @@ std::string span_of(const ParsedItem& p, const TokenStream& out, const std::stri
     const TokenStream* s = stack.back();
     stack.pop_back();
     for (const TokenTree& t : *s) {
-      if (t.is_group()) stack.push_back(&t.stream);
-      else if ((t.is_ident() || t.is_literal()) && t.text == text) return p.token(t.span);
+      if (t.is_group())
+        stack.push_back(&t.stream);
+      else if ((t.is_ident() || t.is_literal()) && t.text == text)
+        return p.token(t.span);
     }
   }
   return "<not generated>";
 }
 
 TEST(CheckedBitPattern, GeneratedNamesAndLiteralsCarryTheirSpans) {
-  struct Case { const char* item; std::vector<std::pair<std::string, std::string>> spans; };
+  struct Case {
+    const char* item;
+    std::vector<std::pair<std::string, std::string>> spans;
+  };
   const Case cases[] = {
       // A struct's bits type and positional field names: at the item's name.
       {"#[repr(C)] struct T(u8);", {{"TBits", "T"}, {"field0", "T"}}},
@@ -352,15 +449,21 @@ TEST(CheckedBitPattern, GeneratedNamesAndLiteralsCarryTheirSpans) {
       {"#[repr(i8)] enum E { A(u8) = -2 }", {{"-2", "A"}}},
       // Enum-level names at the whole item, per-variant struct names and literals at the variant.
       {"#[repr(u8)] enum E { A(u8), #[doc = \"b\"] B(u16) = 4 }",
-       {{"EBits", "#"}, {"EVariantABits", "#"}, {"EVariantBBits", "#"}, {"EVariantA", "A"},
-        {"EVariantB", "##2"}, {"0", "A"}, {"4", "##2"}}},
+       {{"EBits", "#"},
+        {"EVariantABits", "#"},
+        {"EVariantBBits", "#"},
+        {"EVariantA", "A"},
+        {"EVariantB", "##2"},
+        {"0", "A"},
+        {"4", "##2"}}},
       {"#[repr(C)] enum E { A(u8) }", {{"EBits", "#"}, {"EVariants", "#"}, {"EVariantA", "A"}}},
       {"#[repr(transparent)] enum E { A(u8) }", {{"EBits", "#"}}},
   };
   for (const Case& c : cases) {
     ParsedItem p(c.item);
     TokenStream out = derive_maybe_pod(p.src.tokens);
-    for (const auto& [text, want] : c.spans) EXPECT_EQ(span_of(p, out, text), want) << c.item << ": " << text;
+    for (const auto& [text, want] : c.spans)
+      EXPECT_EQ(span_of(p, out, text), want) << c.item << ": " << text;
   }
 }
 

@@ -15,7 +15,9 @@ namespace memcraft {
 namespace {
 
 // A variant's span: its first token.
-SpanId variant_span(const Variant& v) { return v.tokens.empty() ? v.name.span : v.tokens.front().first_span(); }
+SpanId variant_span(const Variant& v) {
+  return v.tokens.empty() ? v.name.span : v.tokens.front().first_span();
+}
 
 // `#name Variant #variant`, spanned at the variant. A raw variant name loses its `r#` inside
 // the longer identifier (which is then no keyword).
@@ -53,22 +55,25 @@ TokenStream layout_repr(const Representation& repr) {
 // cannot be evaluated fails the whole derive. `payload` is where the variants' bits live. The
 // arms are one flat list, and they bind no name (a user's constant of that name would turn a
 // binding into a pattern).
-Result<std::vector<TokenStream>> match_arms(const DeriveItem& item, const std::vector<Variant>& variants,
-                                            const TokenStream& payload, const TokenStream& crate_path) {
+Result<std::vector<TokenStream>> match_arms(const DeriveItem& item,
+                                            const std::vector<Variant>& variants,
+                                            const TokenStream& payload,
+                                            const TokenStream& crate_path) {
   std::vector<TokenStream> arms;
   arms.reserve(variants.size());
   VariantDiscriminantIterator discriminants(variants);
   while (std::optional<Result<VariantDiscriminant>> next = discriminants.next()) {
     MC_TRY(VariantDiscriminant d, std::move(*next));
     const Variant& v = *d.variant;
-    arms.push_back(quote(
-        "#discriminant_lit => <#variant_struct_name as #crate::CheckedBitPattern>::is_valid_bit_pattern("
-        "unsafe { &#payload.#variant_name }),",
-        {{"discriminant_lit", integer_token(d.value, variant_span(v))},
-         {"payload", payload},
-         {"variant_name", v.name},
-         {"variant_struct_name", variant_struct_name(item.name, v)},
-         {"crate", crate_path}}));
+    arms.push_back(
+        quote("#discriminant_lit => <#variant_struct_name as "
+              "#crate::CheckedBitPattern>::is_valid_bit_pattern("
+              "unsafe { &#payload.#variant_name }),",
+              {{"discriminant_lit", integer_token(d.value, variant_span(v))},
+               {"payload", payload},
+               {"variant_name", v.name},
+               {"variant_struct_name", variant_struct_name(item.name, v)},
+               {"crate", crate_path}}));
   }
   return arms;
 }
@@ -78,7 +83,8 @@ void variant_union_fields(const DeriveItem& item, const std::vector<Variant>& va
                           std::vector<TokenStream>& names, std::vector<TokenStream>& bits_names) {
   for (const Variant& v : variants) {
     names.push_back({v.name});
-    bits_names.push_back({TokenTree::ident(variant_struct_name(item.name, v).text + "Bits", item.first_span)});
+    bits_names.push_back(
+        {TokenTree::ident(variant_struct_name(item.name, v).text + "Bits", item.first_span)});
   }
 }
 
@@ -91,7 +97,8 @@ Result<ImplParts> transparent_layout(const DeriveItem& item, const std::vector<V
   // A C struct of the only variant's fields has the enum's layout; its own derive makes the
   // bits type, which the enum borrows.
   parts.items = quote(
-      "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::CheckedBitPattern)] "
+      "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, "
+      "#crate::CheckedBitPattern)] "
       "#[repr(C)] #vis struct #bits_name ( #( #field_ty ),* );",
       {{"doc", generated_doc()},
        {"crate", crate_path},
@@ -101,7 +108,8 @@ Result<ImplParts> transparent_layout(const DeriveItem& item, const std::vector<V
   parts.body = quote(
       "type Bits = <#bits_name as #crate::CheckedBitPattern>::Bits; "
       "#[inline] #[allow(clippy::double_comparisons)] "
-      "fn is_valid_bit_pattern(bits: &<Self as #crate::CheckedBitPattern>::Bits) -> ::core::primitive::bool { "
+      "fn is_valid_bit_pattern(bits: &<Self as #crate::CheckedBitPattern>::Bits) -> "
+      "::core::primitive::bool { "
       "<#bits_name as #crate::CheckedBitPattern>::is_valid_bit_pattern(bits) }",
       {{"bits_name", bits_name}, {"crate", crate_path}});
   return parts;
@@ -118,28 +126,31 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Varia
   variant_union_fields(item, variants, variant_names, variant_bits_names);
 
   ImplParts parts;
-  quote_into(parts.items,
-             "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] "
-             "#layout_repr #[allow(non_snake_case)] "
-             "#vis union #bits_name { #tag: #int, #( #variant_name: #variant_bits_name, )* } "
-             "#debug_impl",
-             {{"doc", generated_doc()},
-              {"crate", crate_path},
-              {"layout_repr", layout_repr(repr)},
-              {"vis", item.vis},
-              {"bits_name", bits_name},
-              {"tag", tag},
-              {"int", int_type},
-              {"variant_name", variant_names},
-              {"variant_bits_name", variant_bits_names},
-              {"debug_impl", bits_debug_impl(bits_name, quote("(\"tag\", unsafe { &self.#tag }),", {{"tag", tag}}),
-                                             true, crate_path)}});
+  quote_into(
+      parts.items,
+      "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] "
+      "#layout_repr #[allow(non_snake_case)] "
+      "#vis union #bits_name { #tag: #int, #( #variant_name: #variant_bits_name, )* } "
+      "#debug_impl",
+      {{"doc", generated_doc()},
+       {"crate", crate_path},
+       {"layout_repr", layout_repr(repr)},
+       {"vis", item.vis},
+       {"bits_name", bits_name},
+       {"tag", tag},
+       {"int", int_type},
+       {"variant_name", variant_names},
+       {"variant_bits_name", variant_bits_names},
+       {"debug_impl",
+        bits_debug_impl(bits_name, quote("(\"tag\", unsafe { &self.#tag }),", {{"tag", tag}}), true,
+                        crate_path)}});
   // The variant structs (and the C layout's variants union) take the enum's visibility but no
   // doc, so a public enum in a crate that denies `missing_docs` still compiles.
   for (const Variant& v : variants) {
     quote_into(parts.items,
                "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::CheckedBitPattern)] "
-               "#[repr(C)] #[allow(missing_docs)] #vis struct #variant_struct_name ( #int, #( #field_ty ),* );",
+               "#[repr(C)] #[allow(missing_docs)] #vis struct #variant_struct_name ( #int, #( "
+               "#field_ty ),* );",
                {{"crate", crate_path},
                 {"vis", item.vis},
                 {"variant_struct_name", variant_struct_name(item.name, v)},
@@ -159,7 +170,8 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Varia
 Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& variants,
                            const Representation& repr, const TokenStream& crate_path) {
   MC_TRY(EnumDiscriminant tag, get_enum_discriminant(item, crate_path));
-  MC_TRY(std::vector<TokenStream> arms, match_arms(item, variants, quote("bits.payload"), crate_path));
+  MC_TRY(std::vector<TokenStream> arms,
+         match_arms(item, variants, quote("bits.payload"), crate_path));
   TokenStream bits_name{suffixed_ident(item.name, "Bits", item.first_span)};
   TokenStream variants_name{suffixed_ident(item.name, "Variants", item.first_span)};
   std::vector<TokenStream> variant_names, variant_bits_names;
@@ -167,33 +179,37 @@ Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& v
 
   ImplParts parts;
   parts.items = std::move(tag.extra_definitions);
-  quote_into(parts.items,
-             "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] "
-             "#layout_repr #vis struct #bits_name { tag: #tag_type, payload: #variants_name, } "
-             "#bits_debug_impl "
-             "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] #[repr(C)] "
-             "#[allow(non_snake_case)] #[allow(missing_docs)] #vis union #variants_name { #( #variant_name: #variant_bits_name, )* } "
-             "#variants_debug_impl",
-             {{"doc", generated_doc()},
-              {"crate", crate_path},
-              {"layout_repr", layout_repr(repr)},
-              {"vis", item.vis},
-              {"bits_name", bits_name},
-              {"tag_type", tag.type},
-              {"variants_name", variants_name},
-              {"variant_name", variant_names},
-              {"variant_bits_name", variant_bits_names},
-              {"bits_debug_impl", bits_debug_impl(bits_name, quote("(\"tag\", &self.tag), (\"payload\", &self.payload),"),
-                                                  false, crate_path)},
-              {"variants_debug_impl", bits_debug_impl(variants_name, {}, true, crate_path)}});
+  quote_into(
+      parts.items,
+      "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] "
+      "#layout_repr #vis struct #bits_name { tag: #tag_type, payload: #variants_name, } "
+      "#bits_debug_impl "
+      "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] #[repr(C)] "
+      "#[allow(non_snake_case)] #[allow(missing_docs)] #vis union #variants_name { #( "
+      "#variant_name: #variant_bits_name, )* } "
+      "#variants_debug_impl",
+      {{"doc", generated_doc()},
+       {"crate", crate_path},
+       {"layout_repr", layout_repr(repr)},
+       {"vis", item.vis},
+       {"bits_name", bits_name},
+       {"tag_type", tag.type},
+       {"variants_name", variants_name},
+       {"variant_name", variant_names},
+       {"variant_bits_name", variant_bits_names},
+       {"bits_debug_impl",
+        bits_debug_impl(bits_name, quote("(\"tag\", &self.tag), (\"payload\", &self.payload),"),
+                        false, crate_path)},
+       {"variants_debug_impl", bits_debug_impl(variants_name, {}, true, crate_path)}});
   for (const Variant& v : variants) {
-    quote_into(parts.items,
-               "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::CheckedBitPattern)] "
-               "#[repr(C)] #[allow(missing_docs)] #vis struct #variant_struct_name ( #( #field_ty ),* );",
-               {{"crate", crate_path},
-                {"vis", item.vis},
-                {"variant_struct_name", variant_struct_name(item.name, v)},
-                {"field_ty", field_types(item, v)}});
+    quote_into(
+        parts.items,
+        "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::CheckedBitPattern)] "
+        "#[repr(C)] #[allow(missing_docs)] #vis struct #variant_struct_name ( #( #field_ty ),* );",
+        {{"crate", crate_path},
+         {"vis", item.vis},
+         {"variant_struct_name", variant_struct_name(item.name, v)},
+         {"field_ty", field_types(item, v)}});
   }
   parts.body = quote(
       "type Bits = #bits_name; "
@@ -206,9 +222,8 @@ Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& v
 
 }  // namespace
 
-Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(const DeriveItem& item,
-                                                                const std::vector<Variant>& variants,
-                                                                const TokenStream& crate_path) {
+Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(
+    const DeriveItem& item, const std::vector<Variant>& variants, const TokenStream& crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   switch (repr.repr.kind) {
     case ReprKind::Transparent:

@@ -9,8 +9,7 @@
 namespace memcraft {
 
 // Transparent, integer (`#[repr(Int)]`) or C (`#[repr(C)]`, `#[repr(C, Int)]`) layout.
-Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(const DeriveItem& item,
-                                                                const std::vector<Variant>& variants,
-                                                                const TokenStream& crate_path);
+Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(
+    const DeriveItem& item, const std::vector<Variant>& variants, const TokenStream& crate_path);
 
 }  // namespace memcraft

@@ -48,7 +48,8 @@ Result<TokenStream> validity_test(const std::vector<Variant>& variants, SpanId i
     TokenStream first = std::move(literals.front());
     std::vector<TokenStream> rest(std::make_move_iterator(literals.begin() + 1),
                                   std::make_move_iterator(literals.end()));
-    return quote("::core::matches!(*bits, #first #( | #rest )*)", {{"first", first}, {"rest", rest}});
+    return quote("::core::matches!(*bits, #first #( | #rest )*)",
+                 {{"first", first}, {"rest", rest}});
   }
   // Sorted as the tag type orders them: the literals of an unsigned tag are never negative
   // (the compiler refuses those), so the signed order is the tag's order.
@@ -60,9 +61,8 @@ Result<TokenStream> validity_test(const std::vector<Variant>& variants, SpanId i
 
 }  // namespace
 
-Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(const DeriveItem& item,
-                                                                   const std::vector<Variant>& variants,
-                                                                   const TokenStream& crate_path) {
+Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(
+    const DeriveItem& item, const std::vector<Variant>& variants, const TokenStream& crate_path) {
   MC_TRY(TokenStream test, validity_test(variants, item.first_span, crate_path));
   MC_TRY(EnumDiscriminant discriminant, get_enum_discriminant(item, crate_path));
   MC_TRY(Representation repr, get_repr(item.attrs));
@@ -72,16 +72,19 @@ Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(const DeriveI
     // An alignment beyond the tag's makes the enum larger than its bits: the compiler compares
     // the enum with its tag alone (the same variants without the alignment).
     MC_TRY(TokenStream tag_enum, generate_enum_discriminant(item));
-    quote_into(parts.items, "const _: () = { #tag_enum #assert };",
-               {{"tag_enum", tag_enum},
-                {"assert", generate_assert_enum_is_its_tag(item, "CheckedBitPattern", crate_path)}});
+    quote_into(
+        parts.items, "const _: () = { #tag_enum #assert };",
+        {{"tag_enum", tag_enum},
+         {"assert", generate_assert_enum_is_its_tag(item, "CheckedBitPattern", crate_path)}});
   }
-  quote_into(parts.body,
-             "type Bits = #discriminant_type; "
-             "#[inline] #[allow(clippy::double_comparisons)] "
-             "fn is_valid_bit_pattern(bits: &<Self as #crate::CheckedBitPattern>::Bits) -> ::core::primitive::bool "
-             "{ #validity_test }",
-             {{"discriminant_type", discriminant.type}, {"crate", crate_path}, {"validity_test", test}});
+  quote_into(
+      parts.body,
+      "type Bits = #discriminant_type; "
+      "#[inline] #[allow(clippy::double_comparisons)] "
+      "fn is_valid_bit_pattern(bits: &<Self as #crate::CheckedBitPattern>::Bits) -> "
+      "::core::primitive::bool "
+      "{ #validity_test }",
+      {{"discriminant_type", discriminant.type}, {"crate", crate_path}, {"validity_test", test}});
   return parts;
 }
 

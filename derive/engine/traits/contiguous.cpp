@@ -42,7 +42,8 @@ Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, const TokenStre
   if (!int_kind) return SpannedError::call_site("Contiguous requires the enum to be #[repr(Int)]");
   MC_TRY(const std::vector<Variant>* variants, get_enum_variants(item));
   if (enum_has_fields(*variants))
-    return SpannedError::between(item.first_span, item.last_span, "Only fieldless enums are supported");
+    return SpannedError::between(item.first_span, item.last_span,
+                                 "Only fieldless enums are supported");
 
   i128 min = kI128Max;
   i128 max = kI128Min;
@@ -68,7 +69,8 @@ Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, const TokenStre
   if (repr.align) {
     // `#[repr(Int, align(N))]`: a value is an `Int` only when the alignment adds nothing.
     parts.items = quote(
-        "const _: () = ::core::assert!(::core::mem::size_of::< #name >() == ::core::mem::size_of::< #int >() "
+        "const _: () = ::core::assert!(::core::mem::size_of::< #name >() == "
+        "::core::mem::size_of::< #int >() "
         "&& ::core::mem::align_of::< #name >() == ::core::mem::align_of::< #int >(), "
         "\"derive(Contiguous) was applied to a type with padding\");",
         {{"name", name}, {"int", int_type}});
@@ -87,7 +89,8 @@ Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, const TokenStre
       "#[allow(clippy::missing_docs_in_private_items)] const MAX_VALUE: #int = #max; "
       "#[inline] fn from_integer(value: #int) -> ::core::option::Option<Self> { "
       "#[allow(clippy::manual_range_contains)] "
-      "if <Self as #crate::Contiguous>::MIN_VALUE <= value && value <= <Self as #crate::Contiguous>::MAX_VALUE { "
+      "if <Self as #crate::Contiguous>::MIN_VALUE <= value && value <= <Self as "
+      "#crate::Contiguous>::MAX_VALUE { "
       "::core::option::Option::Some(unsafe { #conversion }) } "
       "else { ::core::option::Option::None } } "
       "#[inline] fn into_integer(self) -> #int { self as #int }",

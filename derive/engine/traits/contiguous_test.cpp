@@ -12,19 +12,35 @@ using testing::canon;
 
 std::string contiguous_impl(const char* int_name, const char* min, const char* max) {
   const std::string t = std::string("::core::primitive::") + int_name;
-  return "unsafe impl ::memcraft::Contiguous for E { type Int = " + t + "; "
-         "#[allow(clippy::missing_docs_in_private_items)] const MIN_VALUE: " + t + " = " + min + "; "
-         "#[allow(clippy::missing_docs_in_private_items)] const MAX_VALUE: " + t + " = " + max + "; "
-         "#[inline] fn from_integer(value: " + t + ") -> ::core::option::Option<Self> { "
-         "#[allow(clippy::manual_range_contains)] if <Self as ::memcraft::Contiguous>::MIN_VALUE <= value && "
+  return "unsafe impl ::memcraft::Contiguous for E { type Int = " + t +
+         "; "
+         "#[allow(clippy::missing_docs_in_private_items)] const MIN_VALUE: " +
+         t + " = " + min +
+         "; "
+         "#[allow(clippy::missing_docs_in_private_items)] const MAX_VALUE: " +
+         t + " = " + max +
+         "; "
+         "#[inline] fn from_integer(value: " +
+         t +
+         ") -> ::core::option::Option<Self> { "
+         "#[allow(clippy::manual_range_contains)] if <Self as ::memcraft::Contiguous>::MIN_VALUE "
+         "<= value && "
          "value <= <Self as ::memcraft::Contiguous>::MAX_VALUE { "
-         "::core::option::Option::Some(unsafe { ::core::mem::transmute::<" + t + ", Self>(value) }) } "
+         "::core::option::Option::Some(unsafe { ::core::mem::transmute::<" +
+         t +
+         ", Self>(value) }) } "
          "else { ::core::option::Option::None } } "
-         "#[inline] fn into_integer(self) -> " + t + " { self as " + t + " } }";
+         "#[inline] fn into_integer(self) -> " +
+         t + " { self as " + t + " } }";
 }
 
 TEST(Contiguous, Output) {
-  struct Case { const char* item; const char* int_type; const char* min; const char* max; };
+  struct Case {
+    const char* item;
+    const char* int_type;
+    const char* min;
+    const char* max;
+  };
   const Case cases[] = {
       {"#[repr(u8)] enum E { A, B, C }", "u8", "0", "2"},
       {"#[repr(i8)] enum E { A = -1, B, C }", "i8", "-1", "1"},
@@ -45,16 +61,19 @@ TEST(Contiguous, Output) {
 }
 
 TEST(Contiguous, AnAlignmentMustAddNothingToTheInteger) {
-  testing::Expansion e = testing::expand(derive_contiguous, "#[repr(usize)] #[repr(align(4))] enum E { A = b'a', B }");
+  testing::Expansion e =
+      testing::expand(derive_contiguous, "#[repr(usize)] #[repr(align(4))] enum E { A = b'a', B }");
   ASSERT_FALSE(e.is_error) << e.message;
-  EXPECT_EQ(canon(e.text),
-            canon("const _: () = ::core::assert!(::core::mem::size_of::<E>() == "
-                  "::core::mem::size_of::<::core::primitive::usize>() && ::core::mem::align_of::<E>() == "
-                  "::core::mem::align_of::<::core::primitive::usize>(), "
-                  "\"derive(Contiguous) was applied to a type with padding\");" +
-                  std::regex_replace(contiguous_impl("usize", "97", "98"),
-                                     std::regex("transmute::<(::core::primitive::usize), Self>\\(value\\)"),
-                                     "transmute_copy::<$1, Self>(&value)")));
+  EXPECT_EQ(
+      canon(e.text),
+      canon(
+          "const _: () = ::core::assert!(::core::mem::size_of::<E>() == "
+          "::core::mem::size_of::<::core::primitive::usize>() && ::core::mem::align_of::<E>() == "
+          "::core::mem::align_of::<::core::primitive::usize>(), "
+          "\"derive(Contiguous) was applied to a type with padding\");" +
+          std::regex_replace(contiguous_impl("usize", "97", "98"),
+                             std::regex("transmute::<(::core::primitive::usize), Self>\\(value\\)"),
+                             "transmute_copy::<$1, Self>(&value)")));
 }
 
 TEST(Contiguous, BoundsAreLiteralsAtTheItem) {
@@ -65,26 +84,36 @@ TEST(Contiguous, BoundsAreLiteralsAtTheItem) {
   std::vector<std::string> literals;
   for (const TokenTree& t : body)
     if (t.is_literal()) literals.push_back(t.text + " @ " + p.token(t.span));
-  EXPECT_EQ(literals, (std::vector<std::string>{"-9223372036854775808 @ #", "-9223372036854775807 @ #"}));
+  EXPECT_EQ(literals,
+            (std::vector<std::string>{"-9223372036854775808 @ #", "-9223372036854775807 @ #"}));
 }
 
 TEST(Contiguous, Errors) {
   const std::string repr = "Contiguous requires the enum to be #[repr(Int)] @ <call site>";
-  const std::string gaps = "Contiguous requires the enum discriminants to be contiguous @ <call site>";
+  const std::string gaps =
+      "Contiguous requires the enum discriminants to be contiguous @ <call site>";
   auto missing = [](const char* value) {
-    return std::string("Contiguous requires the enum discriminants to be contiguous: no variant has the value ") +
+    return std::string(
+               "Contiguous requires the enum discriminants to be contiguous: no variant has the "
+               "value ") +
            value + " @ <call site>";
   };
-  struct Case { const char* item; std::string want; };
+  struct Case {
+    const char* item;
+    std::string want;
+  };
   const Case cases[] = {
-      {"#[repr(u8, u8)] enum E { A }", "unexpected end of input, duplicate representation hint @ )"},
+      {"#[repr(u8, u8)] enum E { A }",
+       "unexpected end of input, duplicate representation hint @ )"},
       {"enum E { A }", repr},
       {"#[repr(C)] enum E { A }", repr},
       {"#[repr(C, u8)] enum E { A }", repr},
       {"#[repr(transparent)] enum E { A }", repr},
       {"struct S(u8);", repr},
-      {"#[repr(u8)] struct S(u8);", "deriving this trait is only supported for enums @ <call site>"},
-      {"#[repr(u8)] union U { a: u8 }", "deriving this trait is only supported for enums @ <call site>"},
+      {"#[repr(u8)] struct S(u8);",
+       "deriving this trait is only supported for enums @ <call site>"},
+      {"#[repr(u8)] union U { a: u8 }",
+       "deriving this trait is only supported for enums @ <call site>"},
       {"#[repr(u8)] enum E { A(u8), B }", "Only fieldless enums are supported @ #..}"},
       {"#[repr(u8)] enum E { A {}, B }", "Only fieldless enums are supported @ #..}#2"},
       {"#[repr(u8)] enum E { A = (1) }", "Not an integer expression @ <call site>"},
@@ -101,7 +130,8 @@ TEST(Contiguous, Errors) {
       {"#[repr(u8)] enum E {}", gaps},
       {"#[repr(i128)] enum E { A = 170141183460469231731687303715884105727, B }",
        missing("-170141183460469231731687303715884105727")},
-      {"#[repr(i128)] enum E { A = -170141183460469231731687303715884105727, B = 170141183460469231731687303715884105727 }",
+      {"#[repr(i128)] enum E { A = -170141183460469231731687303715884105727, B = "
+       "170141183460469231731687303715884105727 }",
        missing("-170141183460469231731687303715884105726")},
   };
   for (const Case& c : cases) {

@@ -13,7 +13,8 @@ Result<TokenStream> NoUninit::ident(const DeriveItem& /*item*/, const TokenStrea
   return crate_item_path(crate_path, "NoUninit");
 }
 
-Status NoUninit::check_attributes(const DeriveItem& body, const std::vector<Attribute>& attributes) {
+Status NoUninit::check_attributes(const DeriveItem& body,
+                                  const std::vector<Attribute>& attributes) {
   MC_TRY(Representation repr, get_repr(attributes));
   const ReprKind kind = repr.repr.kind;
   switch (body.kind) {
@@ -91,7 +92,8 @@ Result<std::vector<TokenStream>> NoUninit::impl_predicates(const DeriveItem& ite
   return field_trait_predicates(item, no_uninit_field_types(item), trait_path);
 }
 
-Result<ImplParts> NoUninit::trait_impl(const DeriveItem& /*item*/, const TokenStream& /*crate_path*/) {
+Result<ImplParts> NoUninit::trait_impl(const DeriveItem& /*item*/,
+                                       const TokenStream& /*crate_path*/) {
   return ImplParts{};
 }
 

@@ -13,17 +13,23 @@ using testing::no_padding;
 const char kNu[] = "::memcraft::NoUninit";
 
 TEST(NoUninit, Structs) {
-  struct Case { const char* item; std::string want; };
+  struct Case {
+    const char* item;
+    std::string want;
+  };
   const Case cases[] = {
       {"#[repr(C)] struct S { a: u32, b: u32 }",
        no_padding("S", "NoUninit", {"u32", "u32"}) +
-           "unsafe impl ::memcraft::NoUninit for S where u32: ::memcraft::NoUninit, u32: ::memcraft::NoUninit {}"},
+           "unsafe impl ::memcraft::NoUninit for S where u32: ::memcraft::NoUninit, u32: "
+           "::memcraft::NoUninit {}"},
       // A packing alone is layout enough; packing 1 needs no padding check.
       {"#[repr(packed)] struct S { a: u8, b: u32 }",
-       "unsafe impl ::memcraft::NoUninit for S where u8: ::memcraft::NoUninit, u32: ::memcraft::NoUninit {}"},
+       "unsafe impl ::memcraft::NoUninit for S where u8: ::memcraft::NoUninit, u32: "
+       "::memcraft::NoUninit {}"},
       {"#[repr(packed(2))] struct S { a: u8, b: u16 }",
        no_padding("S", "NoUninit", {"u8", "u16"}) +
-           "unsafe impl ::memcraft::NoUninit for S where u8: ::memcraft::NoUninit, u16: ::memcraft::NoUninit {}"},
+           "unsafe impl ::memcraft::NoUninit for S where u8: ::memcraft::NoUninit, u16: "
+           "::memcraft::NoUninit {}"},
       {"#[repr(transparent)] struct W<T>(T);",
        fields_check(kNu, {"T"}, "<T>", "where T: ::memcraft::NoUninit") +
            "unsafe impl<T> ::memcraft::NoUninit for W<T> where T: ::memcraft::NoUninit {}"},
@@ -37,12 +43,15 @@ TEST(NoUninit, Structs) {
 
 TEST(NoUninit, Enums) {
   const std::string is_tag = testing::no_padding("E", "NoUninit", {"EDiscriminant"});
-  struct Case { const char* item; std::string want; };
+  struct Case {
+    const char* item;
+    std::string want;
+  };
   const Case cases[] = {
       // A fieldless enum must be as large as its tag: an alignment beyond the tag's pads it.
       {"#[repr(u8)] enum E { A, B = 5 }",
-       "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B = 5, } " + is_tag +
-           "}; unsafe impl ::memcraft::NoUninit for E {}"},
+       "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B = 5, } " +
+           is_tag + "}; unsafe impl ::memcraft::NoUninit for E {}"},
       {"#[repr(C, align(8))] enum E { A }",
        "const _: () = { #[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, } " + is_tag +
            "}; unsafe impl ::memcraft::NoUninit for E {}"},
@@ -51,7 +60,8 @@ TEST(NoUninit, Enums) {
        "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B, } " +
            no_padding("E", "NoUninit", {"EDiscriminant", "u8"}, "A") +
            no_padding("E", "NoUninit", {"EDiscriminant", "i8"}, "B") +
-           "}; unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit, i8: ::memcraft::NoUninit {}"},
+           "}; unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit, i8: "
+           "::memcraft::NoUninit {}"},
       {"#[repr(u8)] enum E { A(u8), B }",
        "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B, } " +
            no_padding("E", "NoUninit", {"EDiscriminant", "u8"}, "A") +
@@ -76,15 +86,21 @@ TEST(NoUninit, Enums) {
 
 TEST(NoUninit, Errors) {
   const std::string union_msg = "NoUninit can only be derived on enums and structs @ <call site>";
-  const std::string struct_msg = "NoUninit requires the struct to be #[repr(C)] or #[repr(transparent)] @ <call site>";
+  const std::string struct_msg =
+      "NoUninit requires the struct to be #[repr(C)] or #[repr(transparent)] @ <call site>";
   const std::string rust_msg =
       "NoUninit requires an explicit repr annotation because `repr(Rust)` doesn't have a specified "
       "type layout @ <call site>";
-  const std::string fieldless_msg = "NoUninit requires the enum to be #[repr(C)] or #[repr(Int)] @ <call site>";
+  const std::string fieldless_msg =
+      "NoUninit requires the enum to be #[repr(C)] or #[repr(Int)] @ <call site>";
   const std::string generic =
-      "NoUninit cannot be derived for non-transparent/non-packed types containing generic parameters "
+      "NoUninit cannot be derived for non-transparent/non-packed types containing generic "
+      "parameters "
       "because the padding requirements can't be verified for generic structs @ ";
-  struct Case { const char* item; std::string want; };
+  struct Case {
+    const char* item;
+    std::string want;
+  };
   const Case cases[] = {
       {"union U { a: u8 }", union_msg},
       {"#[repr(C)] union U { a: u8 }", union_msg},
@@ -105,7 +121,8 @@ TEST(NoUninit, Errors) {
       {"#[repr(C)] struct G<'a>(&'a u8);", generic + "'..a"},
       {"#[repr(C, packed(4))] struct G<T>(T);", generic + "T"},
       {"#[repr(C)] #[repr(u8)] enum E { A }", "conflicting representation hints @ <call site>"},
-      {"#[repr(C, C)] enum E { A(u8) }", "unexpected end of input, duplicate representation hint @ )"},
+      {"#[repr(C, C)] enum E { A(u8) }",
+       "unexpected end of input, duplicate representation hint @ )"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(testing::describe(testing::expand(derive_no_uninit, c.item)), c.want) << c.item;

@@ -1,9 +1,9 @@
 #include "traits/pod.h"
 
 #include "front/crate_path.h"
+#include "layout/packing.h"
 #include "layout/padding.h"
 #include "layout/shape.h"
-#include "layout/packing.h"
 
 namespace memcraft {
 

@@ -56,7 +56,8 @@ std::optional<TokenStream> get_type_from_simple_attr(const std::vector<Attribute
   return std::nullopt;
 }
 
-std::optional<WrappedType> get_wrapped_type(const std::vector<Attribute>& attributes, const Fields& fields) {
+std::optional<WrappedType> get_wrapped_type(const std::vector<Attribute>& attributes,
+                                            const Fields& fields) {
   if (std::optional<TokenStream> ty = get_type_from_simple_attr(attributes, "transparent"))
     return WrappedType{std::move(*ty), true};
   std::vector<const TokenStream*> types = get_field_types(fields);
@@ -64,22 +65,25 @@ std::optional<WrappedType> get_wrapped_type(const std::vector<Attribute>& attrib
   return WrappedType{*types.front(), false};
 }
 
-Result<TokenStream> TransparentWrapper::ident(const DeriveItem& item, const TokenStream& crate_path) {
+Result<TokenStream> TransparentWrapper::ident(const DeriveItem& item,
+                                              const TokenStream& crate_path) {
   MC_TRY(const Fields* fields, get_struct_fields(item));
   std::optional<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
   if (!wrapped) return SpannedError::call_site(kNeedsAttribute);
-  return quote("#path<#wrapped>",
-               {{"path", crate_item_path(crate_path, "TransparentWrapper")}, {"wrapped", wrapped->ty}});
+  return quote("#path<#wrapped>", {{"path", crate_item_path(crate_path, "TransparentWrapper")},
+                                   {"wrapped", wrapped->ty}});
 }
 
 Status TransparentWrapper::check_attributes(const DeriveItem& /*body*/,
                                             const std::vector<Attribute>& attributes) {
   MC_TRY(Representation repr, get_repr(attributes));
   if (repr.repr.kind == ReprKind::Transparent) return ok_status();
-  return SpannedError::call_site("TransparentWrapper requires the struct to be #[repr(transparent)]");
+  return SpannedError::call_site(
+      "TransparentWrapper requires the struct to be #[repr(transparent)]");
 }
 
-Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, const TokenStream& crate_path) {
+Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item,
+                                                const TokenStream& crate_path) {
   MC_TRY(const Fields* fields, get_struct_fields(item));
   std::optional<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
   if (!wrapped) return SpannedError::call_site(kNeedsAttribute);
@@ -115,7 +119,10 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, const To
       "fn assert_zeroable<#param: #crate::Zeroable>() {} "
       "#[allow(clippy::multiple_bound_locations)] fn check #impl_generics () #where_clause { "
       "#( assert_zeroable::<#nonwrapped>(); )* }",
-      {{"param", param}, {"crate", crate_path}, {"impl_generics", generics}, {"where_clause", where},
+      {{"param", param},
+       {"crate", crate_path},
+       {"impl_generics", generics},
+       {"where_clause", where},
        {"nonwrapped", others}});
 
   if (item.generics.params.empty()) {
@@ -139,7 +146,8 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, const To
   return quote(
       "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
       "struct AssertWrappedIsWrapped #impl_generics "
-      "((::core::primitive::u8, ::core::marker::PhantomData<#wrapped_field>), #(#nonwrapped),*) #where_clause; "
+      "((::core::primitive::u8, ::core::marker::PhantomData<#wrapped_field>), #(#nonwrapped),*) "
+      "#where_clause; "
       "#zeroable_check };",
       {{"impl_generics", generics},
        {"wrapped_field", wrapped_ty},

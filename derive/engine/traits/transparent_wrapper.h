@@ -25,7 +25,8 @@ struct WrappedType {
 };
 
 // The type written in the first `#[transparent(...)]` whose contents are one type.
-std::optional<WrappedType> get_wrapped_type(const std::vector<Attribute>& attributes, const Fields& fields);
+std::optional<WrappedType> get_wrapped_type(const std::vector<Attribute>& attributes,
+                                            const Fields& fields);
 std::optional<TokenStream> get_type_from_simple_attr(const std::vector<Attribute>& attributes,
                                                      const char* name);
 // A leading group (of any delimiter) is looked into, and must be all there is.

@@ -11,35 +11,52 @@ namespace {
 
 using testing::canon;
 
-std::string assertion(const std::string& generics, const std::string& wrapped, const std::string& others,
-                      const std::string& where, const std::string& checks) {
+std::string assertion(const std::string& generics, const std::string& wrapped,
+                      const std::string& others, const std::string& where,
+                      const std::string& checks) {
   return "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
-         "struct AssertWrappedIsWrapped " + generics + " ((::core::primitive::u8, ::core::marker::PhantomData<" + wrapped + ">), " +
-         others + ") " + where + "; fn assert_zeroable<Z: ::memcraft::Zeroable>() {} "
-         "#[allow(clippy::multiple_bound_locations)] fn check " + generics + " () " + where + " { " + checks +
-         " } };";
+         "struct AssertWrappedIsWrapped " +
+         generics + " ((::core::primitive::u8, ::core::marker::PhantomData<" + wrapped + ">), " +
+         others + ") " + where +
+         "; fn assert_zeroable<Z: ::memcraft::Zeroable>() {} "
+         "#[allow(clippy::multiple_bound_locations)] fn check " +
+         generics + " () " + where + " { " + checks + " } };";
 }
 
 // The check of an item without generic parameters: a trivial wrapped type needs a trivial item.
-std::string layout_assertion(const std::string& name, const std::string& wrapped, const std::string& checks,
-                             const std::string& crate = "::memcraft", const std::string& param = "Z") {
-  return "const _: () = { #[allow(unused_imports)] use " + crate + "::derive::UnsizedLayout as _; "
-         "::core::assert!(!" + crate + "::derive::Layout::<" + wrapped + ">::IS_TRIVIAL || " + crate +
-         "::derive::Layout::<" + name + ">::IS_TRIVIAL, \"derive(TransparentWrapper): the wrapped type is "
-         "zero-sized with alignment 1 but the struct is not; a transparent struct needs at most one field "
+std::string layout_assertion(const std::string& name, const std::string& wrapped,
+                             const std::string& checks, const std::string& crate = "::memcraft",
+                             const std::string& param = "Z") {
+  return "const _: () = { #[allow(unused_imports)] use " + crate +
+         "::derive::UnsizedLayout as _; "
+         "::core::assert!(!" +
+         crate + "::derive::Layout::<" + wrapped + ">::IS_TRIVIAL || " + crate +
+         "::derive::Layout::<" + name +
+         ">::IS_TRIVIAL, \"derive(TransparentWrapper): the wrapped type is "
+         "zero-sized with alignment 1 but the struct is not; a transparent struct needs at most "
+         "one field "
          "with non-trivial size or alignment, and it must be the wrapped field\"); "
-         "fn assert_zeroable<" + param + ": " + crate + "::Zeroable>() {} "
-         "#[allow(clippy::multiple_bound_locations)] fn check () { " + checks + " } };";
+         "fn assert_zeroable<" +
+         param + ": " + crate +
+         "::Zeroable>() {} "
+         "#[allow(clippy::multiple_bound_locations)] fn check () { " +
+         checks + " } };";
 }
 
 TEST(TransparentWrapper, Output) {
-  struct Case { const char* item; std::string want; };
+  struct Case {
+    const char* item;
+    std::string want;
+  };
   const Case cases[] = {
       {"#[repr(transparent)] struct W(u32);",
-       layout_assertion("W", "u32", "") + "unsafe impl ::memcraft::TransparentWrapper<u32> for W {}"},
+       layout_assertion("W", "u32", "") +
+           "unsafe impl ::memcraft::TransparentWrapper<u32> for W {}"},
       // The assertions see the driver's bounds; the impl keeps only the user's where clause.
-      {"#[repr(transparent)] #[transparent(u16)] struct T<X> where X: Copy { inner: u16, extra: PhantomData<X> }",
-       assertion("<X>", "u16", "PhantomData<X>", "where X: Copy, X: ::memcraft::TransparentWrapper<u16>",
+      {"#[repr(transparent)] #[transparent(u16)] struct T<X> where X: Copy { inner: u16, extra: "
+       "PhantomData<X> }",
+       assertion("<X>", "u16", "PhantomData<X>",
+                 "where X: Copy, X: ::memcraft::TransparentWrapper<u16>",
                  "assert_zeroable::<PhantomData<X>>();") +
            "unsafe impl<X> ::memcraft::TransparentWrapper<u16> for T<X> where X: Copy {}"},
       {"#[repr(transparent)] struct W<T>(T);",
@@ -59,12 +76,15 @@ TEST(TransparentWrapper, Output) {
            "unsafe impl ::memcraft::TransparentWrapper<u16> for S {}"},
       // `Self` in a copied type or predicate means the item; the checker's parameter is named
       // after nothing in the crate path.
-      {"#[repr(transparent)] #[transparent(u8)] struct S<T> where Self: Sized { a: u8, b: PhantomData<(Self, T)> }",
-       assertion("<T>", "u8", "PhantomData<(S<T>, T)>", "where S<T>: Sized, T: ::memcraft::TransparentWrapper<u8>",
+      {"#[repr(transparent)] #[transparent(u8)] struct S<T> where Self: Sized { a: u8, b: "
+       "PhantomData<(Self, T)> }",
+       assertion("<T>", "u8", "PhantomData<(S<T>, T)>",
+                 "where S<T>: Sized, T: ::memcraft::TransparentWrapper<u8>",
                  "assert_zeroable::<PhantomData<(S<T>, T)>>();") +
            "unsafe impl<T> ::memcraft::TransparentWrapper<u8> for S<T> where Self: Sized {}"},
       {"#[memcraft(crate = \"Z\")] #[repr(transparent)] struct W(u8);",
-       layout_assertion("W", "u8", "", "Z", "Z_") + "unsafe impl Z::TransparentWrapper<u8> for W {}"},
+       layout_assertion("W", "u8", "", "Z", "Z_") +
+           "unsafe impl Z::TransparentWrapper<u8> for W {}"},
       {"#[memcraft(crate = \"m\")] #[repr(transparent)] struct W(u8);",
        layout_assertion("W", "u8", "", "m") + "unsafe impl m::TransparentWrapper<u8> for W {}"},
       // `Self` stands for the item in the check of a non-generic item too.
@@ -81,7 +101,10 @@ TEST(TransparentWrapper, Output) {
 
 TEST(TransparentWrapper, TypeFromAttributeContents) {
   const TokenStream u16_in_invisible{TokenTree::group(Delimiter::None, lex("u16").value())};
-  struct Case { TokenStream contents; const char* want; };
+  struct Case {
+    TokenStream contents;
+    const char* want;
+  };
   const Case cases[] = {
       {lex("u16").value(), "u16"},
       {lex("(u16)").value(), "u16"},
@@ -120,17 +143,26 @@ TEST(TransparentWrapper, FieldsMatchTokenWise) {
 }
 
 TEST(TransparentWrapper, Errors) {
-  const std::string structs_only = "deriving this trait is only supported for structs @ <call site>";
+  const std::string structs_only =
+      "deriving this trait is only supported for structs @ <call site>";
   const std::string needs_attr =
-      "when deriving TransparentWrapper for a struct with more than one field, you need to specify the "
+      "when deriving TransparentWrapper for a struct with more than one field, you need to specify "
+      "the "
       "transparent field using #[transparent(T)] @ <call site>";
-  const std::string repr = "TransparentWrapper requires the struct to be #[repr(transparent)] @ <call site>";
-  const std::string one_field = "TransparentWrapper must have one field of the wrapped type @ <call site>";
+  const std::string repr =
+      "TransparentWrapper requires the struct to be #[repr(transparent)] @ <call site>";
+  const std::string one_field =
+      "TransparentWrapper must have one field of the wrapped type @ <call site>";
   const std::string one_field_explicit =
-      "TransparentWrapper must have one field of the wrapped type. The type given in `#[transparent(Type)]` "
-      "must match tokenwise with the type in the struct definition, not just be the same type. You may be "
+      "TransparentWrapper must have one field of the wrapped type. The type given in "
+      "`#[transparent(Type)]` "
+      "must match tokenwise with the type in the struct definition, not just be the same type. You "
+      "may be "
       "able to use a type alias to work around this limitation. @ <call site>";
-  struct Case { const char* item; std::string want; };
+  struct Case {
+    const char* item;
+    std::string want;
+  };
   const Case cases[] = {
       {"#[repr(transparent)] enum E { A(u8) }", structs_only},
       {"#[repr(transparent)] #[transparent(u8)] union U { a: u8 }", structs_only},
@@ -143,7 +175,8 @@ TEST(TransparentWrapper, Errors) {
       {"#[repr(C)] struct W(u32);", repr},
       {"struct W(u32);", repr},
       {"#[repr(packed)] struct W(u32);", repr},
-      {"#[repr(transparent)] #[repr(C)] struct W(u32);", "conflicting representation hints @ <call site>"},
+      {"#[repr(transparent)] #[repr(C)] struct W(u32);",
+       "conflicting representation hints @ <call site>"},
       {"#[repr(transparent)] #[transparent(u16)] struct S(::core::primitive::u16);", one_field},
       {"#[repr(transparent)] #[transparent(u16)] struct S { a: u8, b: () }", one_field},
       {"#[repr(transparent)] #[transparent(u16)] struct S { a: u16, b: u16 }", one_field_explicit},

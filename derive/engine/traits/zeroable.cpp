@@ -36,7 +36,8 @@ std::optional<Fields> Zeroable::perfect_derive_fields(const DeriveItem& item) {
   return std::nullopt;
 }
 
-Status Zeroable::check_attributes(const DeriveItem& body, const std::vector<Attribute>& attributes) {
+Status Zeroable::check_attributes(const DeriveItem& body,
+                                  const std::vector<Attribute>& attributes) {
   MC_TRY(Representation repr, get_repr(attributes));
   if (body.kind != ItemKind::Enum) return ok_status();
   switch (repr.repr.kind) {

@@ -14,7 +14,10 @@ using testing::fields_check;
 const char kZ[] = "::memcraft::Zeroable";
 
 TEST(Zeroable, Output) {
-  struct Case { const char* item; std::string want; };
+  struct Case {
+    const char* item;
+    std::string want;
+  };
   const Case cases[] = {
       {"struct S { a: u32, b: Option<Box<u8>> }",
        "unsafe impl ::memcraft::Zeroable for S where u32: ::memcraft::Zeroable, "
@@ -24,7 +27,8 @@ TEST(Zeroable, Output) {
       {"#[repr(i32)] enum E { A(String) = 1, B(u16) = 0, C = 2 }",
        "unsafe impl ::memcraft::Zeroable for E where u16: ::memcraft::Zeroable {}"},
       {"#[repr(u8)] enum E { A(u8, bool) = 0, B(String) }",
-       "unsafe impl ::memcraft::Zeroable for E where u8: ::memcraft::Zeroable, bool: ::memcraft::Zeroable {}"},
+       "unsafe impl ::memcraft::Zeroable for E where u8: ::memcraft::Zeroable, bool: "
+       "::memcraft::Zeroable {}"},
       {"#[repr(u8)] enum O<T> { None, Some(T) }",
        "unsafe impl<T> ::memcraft::Zeroable for O<T> where T: ::memcraft::Zeroable {}"},
       {"#[repr(C)] enum E { A }", "unsafe impl ::memcraft::Zeroable for E {}"},
@@ -35,9 +39,11 @@ TEST(Zeroable, Output) {
       // Explicit bounds: the given predicates, then one per perfect-derive field type.
       {"#[zeroable(bound = \"\")] struct S<T> { a: PhantomData<T> }",
        fields_check(kZ, {"PhantomData<T>"}, "<T>", "where PhantomData<T>: ::memcraft::Zeroable") +
-           "unsafe impl<T> ::memcraft::Zeroable for S<T> where PhantomData<T>: ::memcraft::Zeroable {}"},
+           "unsafe impl<T> ::memcraft::Zeroable for S<T> where PhantomData<T>: "
+           "::memcraft::Zeroable {}"},
       {"#[zeroable(bound = \"T: Copy\")] #[repr(u8)] enum E<T> { A = 1, B(T, u8) = 0, C(String) }",
-       fields_check(kZ, {"T", "u8"}, "<T>", "where T: Copy, T: ::memcraft::Zeroable, u8: ::memcraft::Zeroable") +
+       fields_check(kZ, {"T", "u8"}, "<T>",
+                    "where T: Copy, T: ::memcraft::Zeroable, u8: ::memcraft::Zeroable") +
            "unsafe impl<T> ::memcraft::Zeroable for E<T> where T: Copy, T: ::memcraft::Zeroable, "
            "u8: ::memcraft::Zeroable {}"},
       // Without generic parameters explicit bounds are the field checks; none is repeated.
@@ -58,7 +64,10 @@ TEST(Zeroable, Errors) {
       "Zeroable requires the enum to be an explicit #[repr(Int)] and/or #[repr(C)] @ <call site>";
   const std::string no_zero = "No variant's discriminant is 0 @ <call site>";
   const std::string perfect_enum = "perfect derive is not supported for enums @ <call site>";
-  struct Case { const char* item; std::string want; };
+  struct Case {
+    const char* item;
+    std::string want;
+  };
   const Case cases[] = {
       {"enum E { A }", repr},
       {"#[repr(transparent)] enum E { A }", repr},
@@ -70,13 +79,16 @@ TEST(Zeroable, Errors) {
        "number too large to fit in target type @ 170141183460469231731687303715884105728"},
       // Representation errors, for every item kind.
       {"#[repr(C)] #[repr(u8)] struct S;", "conflicting representation hints @ <call site>"},
-      {"#[repr(C, C)] union U { a: u8 }", "unexpected end of input, duplicate representation hint @ )"},
+      {"#[repr(C, C)] union U { a: u8 }",
+       "unexpected end of input, duplicate representation hint @ )"},
       // Explicit bounds on an enum without an evaluable zero variant: the driver's error.
       {"#[zeroable(bound = \"\")] #[repr(u8)] enum E<T> { A = 1, B(T) }", perfect_enum},
       {"#[zeroable(bound = \"\")] #[repr(u8)] enum E { A = (0) }", perfect_enum},
-      {"#[zeroable(bound = \"\")] enum E { A }", "Zeroable requires the enum to be an explicit #[repr(Int)] "
-                                                  "and/or #[repr(C)] @ <call site>"},
-      {"#[zeroable(bound = \"\")] union U { a: u8 }", "perfect derive is not supported for unions @ <call site>"},
+      {"#[zeroable(bound = \"\")] enum E { A }",
+       "Zeroable requires the enum to be an explicit #[repr(Int)] "
+       "and/or #[repr(C)] @ <call site>"},
+      {"#[zeroable(bound = \"\")] union U { a: u8 }",
+       "perfect derive is not supported for unions @ <call site>"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(testing::describe(testing::expand(derive_zeroable, c.item)), c.want) << c.item;
@@ -84,7 +96,10 @@ TEST(Zeroable, Errors) {
 }
 
 TEST(Zeroable, ZeroVariant) {
-  struct Case { const char* item; const char* want; };
+  struct Case {
+    const char* item;
+    const char* want;
+  };
   const Case cases[] = {
       {"enum E { A, B }", "A"},
       {"enum E { A = 1, B = 0, C = 0 }", "B"},

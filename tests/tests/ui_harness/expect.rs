@@ -57,11 +57,17 @@ pub fn parse_annotations(source: &str) -> Result<Vec<Expected>, String> {
         let mut rest = &line[at + 3..];
         let target = if let Some(after) = rest.strip_prefix('|') {
             rest = after;
-            expected.last().map(|e| e.line).ok_or_else(|| bad("`//~|` with no annotation before it"))?
+            expected
+                .last()
+                .map(|e| e.line)
+                .ok_or_else(|| bad("`//~|` with no annotation before it"))?
         } else {
             let carets = rest.bytes().take_while(|&b| b == b'^').count();
             rest = &rest[carets..];
-            number.checked_sub(carets).filter(|&l| l > 0).ok_or_else(|| bad("`^` points above the file"))?
+            number
+                .checked_sub(carets)
+                .filter(|&l| l > 0)
+                .ok_or_else(|| bad("`^` points above the file"))?
         };
         let rest = rest.trim_start();
         let Some(rest) = rest.strip_prefix("ERROR") else {
@@ -70,7 +76,11 @@ pub fn parse_annotations(source: &str) -> Result<Vec<Expected>, String> {
         let (column, text) = match rest.strip_prefix('@') {
             Some(after) => {
                 let digits = after.bytes().take_while(u8::is_ascii_digit).count();
-                let column = after[..digits].parse().ok().filter(|&c| c > 0).ok_or_else(|| bad("`@` without a column"))?;
+                let column = after[..digits]
+                    .parse()
+                    .ok()
+                    .filter(|&c| c > 0)
+                    .ok_or_else(|| bad("`@` without a column"))?;
                 (Some(column), &after[digits..])
             }
             None => (None, rest),
@@ -111,7 +121,11 @@ pub fn reported_errors(stderr: &str, case_file: &str) -> (Vec<Reported>, Vec<Str
             line,
             column,
             message,
-            code: diagnostic.get("code").and_then(|c| c.get("code")).and_then(Json::as_str).map(String::from),
+            code: diagnostic
+                .get("code")
+                .and_then(|c| c.get("code"))
+                .and_then(Json::as_str)
+                .map(String::from),
             rendered: diagnostic.get("rendered").and_then(Json::as_str).unwrap_or("").to_string(),
         });
     }
@@ -121,10 +135,16 @@ pub fn reported_errors(stderr: &str, case_file: &str) -> (Vec<Reported>, Vec<Str
 /// The primary span's position, followed out of macro expansions until it lies in the case.
 fn location_in(diagnostic: &Json, case_file: &str) -> Option<(usize, usize)> {
     let spans = diagnostic.get("spans")?.as_array();
-    let mut span = spans.iter().find(|s| s.get("is_primary").and_then(Json::as_bool) == Some(true)).or(spans.first())?;
+    let mut span = spans
+        .iter()
+        .find(|s| s.get("is_primary").and_then(Json::as_bool) == Some(true))
+        .or(spans.first())?;
     loop {
         if span.get("file_name").and_then(Json::as_str) == Some(case_file) {
-            return Some((span.get("line_start")?.as_usize()?, span.get("column_start")?.as_usize()?));
+            return Some((
+                span.get("line_start")?.as_usize()?,
+                span.get("column_start")?.as_usize()?,
+            ));
         }
         span = span.get("expansion")?.get("span")?;
     }
@@ -152,14 +172,16 @@ pub fn compare(expected: &[Expected], reported: &[Reported]) -> Mismatch {
             !used[i]
                 && got.line == want.line
                 && want.column.is_none_or(|c| c == got.column)
-                && (got.message.contains(&want.text) || got.code.as_deref() == Some(want.text.as_str()))
+                && (got.message.contains(&want.text)
+                    || got.code.as_deref() == Some(want.text.as_str()))
         });
         match found {
             Some(i) => used[i] = true,
             None => mismatch.missing.push(want.clone()),
         }
     }
-    mismatch.unexpected = reported.iter().zip(&used).filter(|(_, &u)| !u).map(|(r, _)| r.clone()).collect();
+    mismatch.unexpected =
+        reported.iter().zip(&used).filter(|(_, &u)| !u).map(|(r, _)| r.clone()).collect();
     mismatch
 }
 
@@ -172,7 +194,13 @@ mod tests {
     }
 
     fn reported(line: usize, column: usize, message: &str) -> Reported {
-        Reported { line, column, message: message.to_string(), code: Some("E0080".into()), rendered: String::new() }
+        Reported {
+            line,
+            column,
+            message: message.to_string(),
+            code: Some("E0080".into()),
+            rendered: String::new(),
+        }
     }
 
     #[test]
@@ -214,17 +242,29 @@ fn f() {}
 
     #[test]
     fn comparison_finds_missing_and_unexpected_errors() {
-        let got = vec![reported(3, 5, "derive(Pod) was applied to a type with padding"), reported(7, 1, "other")];
+        let got = vec![
+            reported(3, 5, "derive(Pod) was applied to a type with padding"),
+            reported(7, 1, "other"),
+        ];
         let all = [expected(3, None, "padding"), expected(7, Some(1), "other")];
         assert!(compare(&all, &got).is_empty());
         // By error code, too.
-        assert!(compare(&[expected(3, Some(5), "E0080"), expected(7, None, "E0080")], &got).is_empty());
+        assert!(
+            compare(&[expected(3, Some(5), "E0080"), expected(7, None, "E0080")], &got).is_empty()
+        );
 
         // An expectation on the wrong line, at the wrong column or with other text is missing,
         // and the error it should have matched is unexpected.
-        for wrong in [expected(4, None, "padding"), expected(3, Some(6), "padding"), expected(3, None, "no padding")] {
+        for wrong in [
+            expected(4, None, "padding"),
+            expected(3, Some(6), "padding"),
+            expected(3, None, "no padding"),
+        ] {
             let mismatch = compare(&[wrong.clone(), all[1].clone()], &got);
-            assert_eq!(mismatch, Mismatch { missing: vec![wrong], unexpected: vec![got[0].clone()] });
+            assert_eq!(
+                mismatch,
+                Mismatch { missing: vec![wrong], unexpected: vec![got[0].clone()] }
+            );
         }
 
         // One error cannot satisfy two expectations.
@@ -248,7 +288,10 @@ thread 'rustc' panicked
 "#;
         let (errors, other) = reported_errors(stderr, "ui/pad.rs");
         assert_eq!(errors.len(), 2);
-        assert_eq!((errors[0].line, errors[0].column, errors[0].code.as_deref()), (3, 10, Some("E0080")));
+        assert_eq!(
+            (errors[0].line, errors[0].column, errors[0].code.as_deref()),
+            (3, 10, Some("E0080"))
+        );
         assert_eq!(errors[0].message, "evaluation panicked: padding");
         assert_eq!((errors[1].line, errors[1].message.as_str()), (0, "no span here"));
         assert_eq!(other, vec!["thread 'rustc' panicked".to_string()]);

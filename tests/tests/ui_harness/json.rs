@@ -151,7 +151,10 @@ impl Parser<'_> {
 
     fn number(&mut self) -> Result<Json, String> {
         let start = self.pos;
-        while matches!(self.bytes.get(self.pos), Some(b'0'..=b'9' | b'-' | b'+' | b'.' | b'e' | b'E')) {
+        while matches!(
+            self.bytes.get(self.pos),
+            Some(b'0'..=b'9' | b'-' | b'+' | b'.' | b'e' | b'E')
+        ) {
             self.pos += 1;
         }
         let text = std::str::from_utf8(&self.bytes[start..self.pos]).unwrap_or("");
@@ -165,7 +168,8 @@ impl Parser<'_> {
     }
 
     fn hex4(&mut self) -> Result<u32, String> {
-        let digits = self.bytes.get(self.pos..self.pos + 4).and_then(|d| std::str::from_utf8(d).ok());
+        let digits =
+            self.bytes.get(self.pos..self.pos + 4).and_then(|d| std::str::from_utf8(d).ok());
         match digits.and_then(|d| u32::from_str_radix(d, 16).ok()) {
             Some(v) => {
                 self.pos += 4;
@@ -201,10 +205,14 @@ impl Parser<'_> {
                         Some(b't') => '\t',
                         Some(b'u') => {
                             let high = self.hex4()?;
-                            let code = if (0xD800..0xDC00).contains(&high) && self.bytes[self.pos..].starts_with(b"\\u") {
+                            let code = if (0xD800..0xDC00).contains(&high)
+                                && self.bytes[self.pos..].starts_with(b"\\u")
+                            {
                                 self.pos += 2;
                                 let low = self.hex4()?;
-                                0x10000 + ((high - 0xD800) << 10) + (low.wrapping_sub(0xDC00) & 0x3FF)
+                                0x10000
+                                    + ((high - 0xD800) << 10)
+                                    + (low.wrapping_sub(0xDC00) & 0x3FF)
                             } else {
                                 high
                             };
@@ -230,7 +238,10 @@ mod tests {
 
     #[test]
     fn parses_nested_values_and_escapes() {
-        let json = Json::parse(r#" {"a": [1, -2.5e1, true, null], "s": "q\"\\\n\u00e9\ud83d\ude00", "o": {}} "#).unwrap();
+        let json = Json::parse(
+            r#" {"a": [1, -2.5e1, true, null], "s": "q\"\\\n\u00e9\ud83d\ude00", "o": {}} "#,
+        )
+        .unwrap();
         assert_eq!(json.get("a").unwrap().as_array().len(), 4);
         assert_eq!(json.get("a").unwrap().as_array()[1], Json::Number(-25.0));
         assert_eq!(json.get("s").unwrap().as_str(), Some("q\"\\\né😀"));
