@@ -153,26 +153,41 @@ TokenStream replace_self(const TokenStream& tokens, const DeriveItem& item) {
   return out;
 }
 
-Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Variant* variant,
-                                              TokenStream trait_path) {
-  MC_TRY(Fields fields, get_fields(item, variant));
-  // The field types keep their source spans, so an unsatisfied bound is reported at the field.
-  std::vector<TokenStream> field_types;
-  field_types.reserve(fields.fields.size());
-  for (Field& f : fields.fields) field_types.push_back(replace_self(f.ty, item));
+namespace {
+
+// One check item: a function under the item's own generics and where clause (`Self` replaced,
+// since it is outside the impl) that requires `trait_path` of every type in `types`.
+TokenStream check_item(const DeriveItem& item, const std::vector<TokenStream>& types,
+                       const TokenStream& trait_path) {
   TokenStream generics = impl_generics(item.generics);
   TokenStream where = replace_self(where_clause(item.generics.where_clause), item);
   TokenStream param = single(TokenTree::ident(fresh_type_param(trait_path)));
   return quote(
-      "#( const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
+      "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] "
       "fn check #impl_generics () #where_clause { fn assert_impl< #param : #trait_path>() {} "
-      "assert_impl::< #field_ty >(); } }; )*",
+      "#( assert_impl::< #field_ty >(); )* } };",
       {{"impl_generics", generics},
        {"where_clause", where},
        {"param", param},
        {"trait_path", trait_path},
-       {"field_ty", field_types}});
+       {"field_ty", types}});
+}
+
+}  // namespace
+
+Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Variant* variant,
+                                              TokenStream trait_path) {
+  MC_TRY(Fields fields, get_fields(item, variant));
+  // The field types keep their source spans, so an unsatisfied bound is reported at the field.
+  // One item per field: each failing field is then reported on its own.
+  TokenStream out;
+  std::vector<TokenStream> one(1);
+  for (Field& f : fields.fields) {
+    one[0] = replace_self(f.ty, item);
+    extend(out, check_item(item, one, trait_path));
+  }
+  return out;
 }
 
 // Why two forms: `cargo check` of a crate with thousands of derived items spends most of its
@@ -189,19 +204,7 @@ TokenStream generate_fields_are_trait_once(const DeriveItem& item,
   for (const TokenStream* ty : field_types)
     if (!checked_on_impl(item, *ty)) types.push_back(replace_self(*ty, item));
   if (types.empty()) return {};
-  TokenStream generics = impl_generics(item.generics);
-  TokenStream where = replace_self(where_clause(item.generics.where_clause), item);
-  TokenStream param = single(TokenTree::ident(fresh_type_param(trait_path)));
-  return quote(
-      "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
-      "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] "
-      "fn check #impl_generics () #where_clause { fn assert_impl< #param : #trait_path>() {} "
-      "#( assert_impl::< #field_ty >(); )* } };",
-      {{"impl_generics", generics},
-       {"where_clause", where},
-       {"param", param},
-       {"trait_path", trait_path},
-       {"field_ty", types}});
+  return check_item(item, types, trait_path);
 }
 
 std::vector<TokenStream> field_trait_predicates(const DeriveItem& item,
