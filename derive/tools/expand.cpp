@@ -71,7 +71,7 @@ struct Source {
   }
 };
 
-const DeriveRecord* find_derive(const std::string& name) {
+const DeriveRecord* find_derive(std::string_view name) {
   for (const DeriveRecord& d : kDerives)
     if (name == d.name) return &d;
   return nullptr;
@@ -84,9 +84,9 @@ struct FoundItem {
 
 // The derives of ours named in one `#[derive(...)]` attribute's bracket group.
 void collect_derives(const TokenTree& bracket, FoundItem& item) {
-  const TokenStream& s = bracket.stream;
+  TokenSlice s = bracket.stream;
   if (s.size() != 2 || !s[0].is_ident("derive") || !s[1].is_group(Delimiter::Parenthesis)) return;
-  const TokenStream& list = s[1].stream;
+  TokenSlice list = s[1].stream;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!list[i].is_ident()) continue;
     bool last_segment = i + 1 >= list.size() || list[i + 1].is_punct(',');
@@ -98,7 +98,7 @@ void collect_derives(const TokenTree& bracket, FoundItem& item) {
 
 // Splits a token stream into items: attributes, then tokens up to a top-level `;` or brace group.
 // Recurses into `mod name { ... }`.
-void find_items(const TokenStream& s, std::vector<FoundItem>& out) {
+void find_items(TokenSlice s, std::vector<FoundItem>& out) {
   std::size_t i = 0;
   while (i < s.size()) {
     FoundItem item;
@@ -136,7 +136,7 @@ void find_items(const TokenStream& s, std::vector<FoundItem>& out) {
 
 // One generated item a line: a newline after each top-level `;`, and after a top-level brace
 // group unless a `;` follows it (`const _: () = { ... };` stays on one line).
-std::string format_lines(const TokenStream& s) {
+std::string format_lines(TokenSlice s) {
   std::string out;
   TokenStream line;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -202,7 +202,7 @@ std::string through_rustfmt(const std::filesystem::path& rustfmt, const std::str
 }
 
 // A compile error as we render it: `::core::compile_error! { "message" }`.
-bool as_compile_error(const TokenStream& s, std::string& message, SpanId& span) {
+bool as_compile_error(TokenSlice s, std::string& message, SpanId& span) {
   if (s.size() != 8 || !s[5].is_ident("compile_error") || !s[7].is_group(Delimiter::Brace) ||
       s[7].stream.size() != 1)
     return false;

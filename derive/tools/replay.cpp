@@ -23,7 +23,7 @@ void put_u32(std::string& out, std::uint32_t v) {
 }
 
 // Every token its own record, as the bridge writes them.
-void encode_request(std::string& out, const TokenStream& stream) {
+void encode_request(std::string& out, TokenSlice stream) {
   for (const TokenTree& t : stream) {
     switch (t.kind) {
       case TokenKind::Ident:

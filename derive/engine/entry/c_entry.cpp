@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/arena.h"
 #include "entry/registry.h"
 #include "memcraft/engine.h"
 #include "syntax/error.h"
@@ -12,6 +13,7 @@ namespace memcraft {
 namespace {
 
 std::string expand_to_wire(std::uint32_t derive, const std::uint8_t* in, std::size_t in_len) {
+  ArenaScope request;  // the request's tokens go with it
   if (derive >= kDeriveCount) {
     return encode_wire(SpannedError::call_site("memcraft: unknown derive").to_compile_error());
   }
@@ -43,6 +45,7 @@ extern "C" int memcraft_expand(uint32_t derive, const uint8_t* in, size_t in_len
     // Out of memory or an engine bug: still answer with a compile error when we can.
   }
   try {
+    ArenaScope request;
     std::string err =
         encode_wire(SpannedError::call_site("memcraft: internal error while expanding the derive")
                         .to_compile_error());

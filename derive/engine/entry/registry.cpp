@@ -15,14 +15,14 @@ namespace memcraft {
 namespace {
 
 template <class D>
-TokenStream marker_entry(const TokenStream& input) {
+TokenStream marker_entry(TokenSlice input) {
   auto item = parse_derive_item(input);
   if (!item) return item.error().to_compile_error();
   return derive_marker_trait<D>(std::move(item).value());
 }
 
 template <Result<TokenStream> (*Generate)(const DeriveItem&)>
-TokenStream generator_entry(const TokenStream& input) {
+TokenStream generator_entry(TokenSlice input) {
   auto item = parse_derive_item(input);
   if (!item) return item.error().to_compile_error();
   auto out = Generate(*item);
@@ -32,23 +32,23 @@ TokenStream generator_entry(const TokenStream& input) {
 
 }  // namespace
 
-TokenStream derive_pod(const TokenStream& input) { return marker_entry<Pod>(input); }
-TokenStream derive_anybitpattern(const TokenStream& input) {
+TokenStream derive_pod(TokenSlice input) { return marker_entry<Pod>(input); }
+TokenStream derive_anybitpattern(TokenSlice input) {
   return marker_entry<AnyBitPattern>(input);
 }
-TokenStream derive_zeroable(const TokenStream& input) { return marker_entry<Zeroable>(input); }
-TokenStream derive_no_uninit(const TokenStream& input) { return marker_entry<NoUninit>(input); }
-TokenStream derive_maybe_pod(const TokenStream& input) {
+TokenStream derive_zeroable(TokenSlice input) { return marker_entry<Zeroable>(input); }
+TokenStream derive_no_uninit(TokenSlice input) { return marker_entry<NoUninit>(input); }
+TokenStream derive_maybe_pod(TokenSlice input) {
   return marker_entry<CheckedBitPattern>(input);
 }
-TokenStream derive_transparent(const TokenStream& input) {
+TokenStream derive_transparent(TokenSlice input) {
   return marker_entry<TransparentWrapper>(input);
 }
-TokenStream derive_contiguous(const TokenStream& input) { return marker_entry<Contiguous>(input); }
-TokenStream derive_byte_eq(const TokenStream& input) {
+TokenStream derive_contiguous(TokenSlice input) { return marker_entry<Contiguous>(input); }
+TokenStream derive_byte_eq(TokenSlice input) {
   return generator_entry<generate_byte_eq>(input);
 }
-TokenStream derive_byte_hash(const TokenStream& input) {
+TokenStream derive_byte_hash(TokenSlice input) {
   return generator_entry<generate_byte_hash>(input);
 }
 

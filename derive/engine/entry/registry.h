@@ -8,7 +8,7 @@
 
 namespace memcraft {
 
-using DeriveEntry = TokenStream (*)(const TokenStream& input);
+using DeriveEntry = TokenStream (*)(TokenSlice input);
 
 struct DeriveRecord {
   const char* name;
@@ -21,7 +21,7 @@ constexpr std::size_t kDeriveCount = MEMCRAFT_DERIVE_COUNT;
 extern const DeriveRecord kDerives[kDeriveCount];
 
 #define MEMCRAFT_DERIVE(name, constant, entry, attr1, attr2) \
-  TokenStream entry(const TokenStream& input);
+  TokenStream entry(TokenSlice input);
 #include "base/derives.def"
 #undef MEMCRAFT_DERIVE
 

@@ -13,8 +13,8 @@ namespace {
 const char kNotAString[] = "Expected memcraft `crate` attribute to be a string: `crate = \"...\"`";
 
 // Reads the value of a `crate = <expr>` entry into a path.
-Result<TokenStream> crate_path_from(const TokenStream& expr) {
-  const TokenStream* e = &expr;
+Result<TokenStream> crate_path_from(TokenSlice expr) {
+  const TokenSlice* e = &expr;
   while (e->size() == 1 && (*e)[0].is_group(Delimiter::None)) e = &(*e)[0].stream;
   if (e->size() != 1 || !(*e)[0].is_literal()) return SpannedError::call_site(kNotAString);
   auto lit = parse_string_literal((*e)[0].text);
@@ -41,19 +41,19 @@ namespace {
 
 const char kDefaultCratePath[] = "::memcraft";
 
-bool is_default_crate_path(const TokenStream& crate_path) {
+bool is_default_crate_path(TokenSlice crate_path) {
   return crate_path.size() == 1 && crate_path[0].is_fragment() &&
          crate_path[0].fragment == compiled_template(kDefaultCratePath).tokens[0].fragment;
 }
 
 }  // namespace
 
-TokenStream crate_item_path(const TokenStream& crate_path, const char* name) {
+TokenStream crate_item_path(TokenSlice crate_path, const char* name) {
   // The usual path is one constant fragment, which the answer sends once however often it
   // repeats.
   if (is_default_crate_path(crate_path))
     return compiled_text(std::string(kDefaultCratePath) + "::" + name).tokens;
-  TokenStream out = crate_path;
+  TokenStream out = crate_path.to_stream();
   out.push_back(TokenTree::punct(':', Spacing::Joint));
   out.push_back(TokenTree::punct(':'));
   out.push_back(TokenTree::ident(name));

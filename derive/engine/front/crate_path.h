@@ -10,6 +10,6 @@ namespace memcraft {
 Result<TokenStream> memcraft_crate_name(const DeriveItem& item);
 
 // `#crate::Name`.
-TokenStream crate_item_path(const TokenStream& crate_path, const char* name);
+TokenStream crate_item_path(TokenSlice crate_path, const char* name);
 
 }  // namespace memcraft

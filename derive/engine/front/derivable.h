@@ -18,7 +18,7 @@ struct ImplParts {
 };
 
 struct DerivableDefaults {
-  // `static Result<TokenStream> ident(const DeriveItem& item, const TokenStream& crate_path);`
+  // `static Result<TokenStream> ident(const DeriveItem& item, TokenSlice crate_path);`
   // has no default.
 
   // The helper attribute that switches to explicit bounds (`#[name(bound = "...")]`).
@@ -32,21 +32,21 @@ struct DerivableDefaults {
                                  const std::vector<Attribute>& /*attributes*/) {
     return ok_status();
   }
-  static Result<TokenStream> asserts(const DeriveItem& /*item*/, const TokenStream& /*crate*/) {
+  static Result<TokenStream> asserts(const DeriveItem& /*item*/, TokenSlice /*crate*/) {
     return TokenStream{};
   }
   // Predicates the main impl carries after the driver's: the field checks of an item without
   // generic parameters (the checks `asserts` makes for generic items). Not asked for in
   // explicit-bounds mode, where the driver already bounds every perfect-derive field's type.
   static Result<std::vector<TokenStream>> impl_predicates(const DeriveItem& /*item*/,
-                                                          const TokenStream& /*crate*/) {
+                                                          TokenSlice /*crate*/) {
     return std::vector<TokenStream>{};
   }
-  static Result<ImplParts> trait_impl(const DeriveItem& /*item*/, const TokenStream& /*crate*/) {
+  static Result<ImplParts> trait_impl(const DeriveItem& /*item*/, TokenSlice /*crate*/) {
     return ImplParts{};
   }
   // A second trait implemented with the same generics.
-  static std::optional<TokenStream> implies_trait(const TokenStream& /*crate*/) {
+  static std::optional<TokenStream> implies_trait(TokenSlice /*crate*/) {
     return std::nullopt;
   }
   // Whether the main impl carries the driver's added predicates, or only the user's.

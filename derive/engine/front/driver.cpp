@@ -7,7 +7,7 @@ void add_where_predicate(Generics& generics, TokenStream predicate) {
   generics.where_clause->predicates.push_back(std::move(predicate));
 }
 
-void add_trait_marker(Generics& generics, const TokenStream& trait_path) {
+void add_trait_marker(Generics& generics, TokenSlice trait_path) {
   if (!generics.where_clause) generics.where_clause = WhereClause{};
   for (const GenericParam& p : generics.params) {
     if (p.kind != GenericParamKind::Type) continue;
@@ -31,7 +31,7 @@ Result<std::optional<std::vector<TokenStream>>> read_explicit_bounds(const Deriv
 
 Status add_explicit_bounds(DeriveItem& item, std::vector<TokenStream> predicates,
                            const std::optional<Fields>& perfect_fields,
-                           const TokenStream& trait_path) {
+                           TokenSlice trait_path) {
   const Fields* fields = perfect_fields ? &*perfect_fields : nullptr;
   if (!fields) {
     if (item.kind == ItemKind::Enum)

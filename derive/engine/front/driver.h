@@ -13,7 +13,7 @@
 namespace memcraft {
 
 // Appends `T: #trait_path` to the where clause for every type parameter, in order.
-void add_trait_marker(Generics& generics, const TokenStream& trait_path);
+void add_trait_marker(Generics& generics, TokenSlice trait_path);
 
 // Appends `predicate` to the where clause, creating an empty clause first.
 void add_where_predicate(Generics& generics, TokenStream predicate);
@@ -26,7 +26,7 @@ Result<std::optional<std::vector<TokenStream>>> read_explicit_bounds(const Deriv
 // of `fields` (the trait's perfect-derive fields, or a struct's own). Fails for an enum or a
 // union without such fields.
 Status add_explicit_bounds(DeriveItem& item, std::vector<TokenStream> predicates,
-                           const std::optional<Fields>& fields, const TokenStream& trait_path);
+                           const std::optional<Fields>& fields, TokenSlice trait_path);
 
 // `clause` with `more` appended, printed as a where clause.
 TokenStream where_clause_with(std::optional<WhereClause> clause, std::vector<TokenStream> more);

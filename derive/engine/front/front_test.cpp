@@ -13,7 +13,7 @@ using testing::Expansion;
 
 // A trait that keeps every default, to see the driver alone.
 struct Probe : DerivableDefaults {
-  static Result<TokenStream> ident(const DeriveItem&, const TokenStream& crate_path) {
+  static Result<TokenStream> ident(const DeriveItem&, TokenSlice crate_path) {
     return crate_item_path(crate_path, "Probe");
   }
 };
@@ -32,22 +32,22 @@ struct Recorder : Probe {
     if (fail_in == "check") return SpannedError::call_site("check failed");
     return ok_status();
   }
-  static Result<TokenStream> asserts(const DeriveItem&, const TokenStream&) {
+  static Result<TokenStream> asserts(const DeriveItem&, TokenSlice) {
     calls += "asserts ";
     if (fail_in == "asserts") return SpannedError::call_site("asserts failed");
     return quote("const _: () = ();");
   }
-  static Result<ImplParts> trait_impl(const DeriveItem&, const TokenStream&) {
+  static Result<ImplParts> trait_impl(const DeriveItem&, TokenSlice) {
     calls += "impl ";
     return ImplParts{quote("struct Extra;"), quote("type X = u8;")};
   }
-  static std::optional<TokenStream> implies_trait(const TokenStream& crate_path) {
+  static std::optional<TokenStream> implies_trait(TokenSlice crate_path) {
     return crate_item_path(crate_path, "Implied");
   }
 };
 
 template <class D>
-TokenStream probe_entry(const TokenStream& input) {
+TokenStream probe_entry(TokenSlice input) {
   auto item = parse_derive_item(input);
   if (!item) return item.error().to_compile_error();
   return derive_marker_trait<D>(std::move(item).value());
@@ -171,9 +171,12 @@ TEST(CratePath, ReadsTheLastCrateEntry) {
   for (const TokenTree& t : *path) EXPECT_EQ(src.at(t.span), "\"a::b\"");
   // An invisible group around the value is looked through.
   TokenStream tokens = src.tokens;
-  TokenStream& args = tokens[1].stream[1].stream;
-  TokenTree value = args.back();
-  args.back() = TokenTree::group(Delimiter::None, TokenStream{value});
+  TokenStream attr = tokens[1].stream.to_stream();
+  TokenStream args = attr[1].stream.to_stream();
+  args.back() = TokenTree::group(Delimiter::None, TokenStream{args.back()});
+  attr[1] = TokenTree::group(attr[1].delimiter, args, attr[1].span, attr[1].open, attr[1].close);
+  tokens[1] = TokenTree::group(tokens[1].delimiter, attr, tokens[1].span, tokens[1].open,
+                               tokens[1].close);
   item = parse_derive_item(tokens);
   ASSERT_TRUE(item.ok());
   ASSERT_TRUE(memcraft_crate_name(*item).ok());

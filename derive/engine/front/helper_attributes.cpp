@@ -11,7 +11,7 @@ Result<const TokenTree*> helper_attribute_string(const Attribute& attr, const ch
   std::string format = std::string(attr_name) + " attribute must be `" + attr_name + "(" + key +
                        " = \"" + example_value + "\")`";
   if (attr.form != AttrForm::List) return SpannedError::over(attr.path, format);
-  const TokenStream& contents = attr.args.stream;
+  TokenSlice contents = attr.args.stream;
   ArgParser args(attr.args);
   auto path = args.parse_path();
   if (!path || !args.eat_punct('=')) return SpannedError::over(contents, format);

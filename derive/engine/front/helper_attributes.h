@@ -11,7 +11,7 @@ namespace memcraft {
 
 // Parses the tokens of a helper attribute's string value.
 template <class T>
-using ValueParser = Result<T> (*)(const TokenStream& tokens);
+using ValueParser = Result<T> (*)(TokenSlice tokens);
 
 // Reads every outer `#[attr_name(key = "...")]` in order and parses each string with `parser`;
 // the tokens of the string carry the literal's span. Fails with the first malformed attribute.

@@ -20,7 +20,7 @@ namespace {
 // Our compile-error renderings at the top level: `:: core :: compile_error !`. The item's own
 // tokens may hold a `compile_error` anywhere (a discriminant copied into generated code), but
 // never that path at the top level.
-std::size_t count_compile_errors(const TokenStream& s) {
+std::size_t count_compile_errors(TokenSlice s) {
   std::size_t n = 0;
   for (std::size_t i = 0; i + 6 < s.size(); ++i)
     if (s[i].is_punct(':') && s[i + 1].is_punct(':') && s[i + 2].is_ident("core") &&
@@ -31,7 +31,7 @@ std::size_t count_compile_errors(const TokenStream& s) {
 }
 
 // `request` as the bridge sent it, and the tokens the decoder read from it.
-void run_all(const std::uint8_t* request, std::size_t size, const TokenStream& input) {
+void run_all(const std::uint8_t* request, std::size_t size, TokenSlice input) {
   for (std::uint32_t derive = 0; derive < kDeriveCount; ++derive) {
     std::uint8_t* answer = nullptr;
     std::size_t answer_len = 0;

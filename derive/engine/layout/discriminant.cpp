@@ -36,12 +36,12 @@ Result<i128> negated_literal(const TokenTree& t, std::size_t negations) {
 
 }  // namespace
 
-Result<i128> parse_int_expr(const TokenStream& expr) {
+Result<i128> parse_int_expr(TokenSlice expr) {
   // The accepted forms are a chain of unary minus over one literal. A declarative macro's
   // `$d:literal` or `$d:expr` arrives in an invisible group, which reads as its contents; any
   // other group, or anything else beside the literal, is some other expression. Looping rather
   // than recursing: invisible groups nest as deep as macros do.
-  const TokenStream* tokens = &expr;
+  const TokenSlice* tokens = &expr;
   std::size_t negations = 0;
   while (true) {
     std::size_t i = 0;

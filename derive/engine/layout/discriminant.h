@@ -13,7 +13,7 @@
 namespace memcraft {
 
 // The value of an explicit discriminant expression (the tokens after `=`).
-Result<i128> parse_int_expr(const TokenStream& expr);
+Result<i128> parse_int_expr(TokenSlice expr);
 
 struct VariantDiscriminant {
   const Variant* variant;

@@ -17,7 +17,7 @@ const char kNoTag[] =
 // `<[u8; size_of::<#measured>()] as #crate::derive::EnumTagIntegerBytes>::#integer`: the
 // compiler picks the integer type whose size is that of the measured fieldless enum.
 TokenStream tag_from_size_of(const TokenTree& measured, bool is_signed,
-                             const TokenStream& crate_path) {
+                             TokenSlice crate_path) {
   TokenStream name{measured};
   TokenStream integer{TokenTree::ident(is_signed ? "Signed" : "Integer")};
   return quote(
@@ -46,8 +46,8 @@ TokenTree suffixed_ident(const TokenTree& name, const char* suffix, SpanId span)
   return TokenTree::ident(without_raw_prefix(name.text) + suffix, span);
 }
 
-std::string without_raw_prefix(const std::string& ident) {
-  return ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident;
+std::string without_raw_prefix(std::string_view ident) {
+  return std::string(ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident);
 }
 
 std::string fresh_name(std::string base, const std::vector<std::string>& taken) {
@@ -60,7 +60,7 @@ std::string fresh_name(std::string base, const std::vector<std::string>& taken) 
 }
 
 Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item,
-                                               const TokenStream& crate_path) {
+                                               TokenSlice crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_TRY(const std::vector<Variant>* variants, get_enum_variants(item));
   switch (repr.repr.kind) {

@@ -20,7 +20,7 @@ struct EnumDiscriminant {
 // discriminants are literals of it); the discriminants are evaluated for that, and the first
 // one that cannot be is the error.
 Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item,
-                                               const TokenStream& crate_path);
+                                               TokenSlice crate_path);
 // `#repr_attr #[allow(dead_code)] enum #nameDiscriminant { #( #variant , )* }`; fails (never
 // aborts) for a layout kind it has no tag for (Unspecified, Transparent). A variant keeps only
 // its `cfg` attributes: they decide which variants exist, any other (a doc comment, another
@@ -35,7 +35,7 @@ TokenStream primitive_integer_type(IntegerRepr kind);
 TokenTree suffixed_ident(const TokenTree& name, const char* suffix, SpanId span);
 
 // An identifier's text without `r#`.
-std::string without_raw_prefix(const std::string& ident);
+std::string without_raw_prefix(std::string_view ident);
 
 // `base`, with `_` appended until it is none of `taken` (compared without `r#`): a name for a
 // generated field or parameter beside names the user chose.

@@ -105,7 +105,7 @@ TEST(Discriminant, TokensFromOtherMacros) {
       {{minus(), invisible({minus(), lit(min.substr(1))})},
        "number too large to fit in target type @ 7"},
       // Other groups, and anything beside the operand, stay other expressions.
-      {{invisible({TokenTree::group(Delimiter::Parenthesis, {lit("1")})})},
+      {{invisible({TokenTree::group(Delimiter::Parenthesis, TokenStream{lit("1")})})},
        "Not an integer expression @ 0"},
       {{invisible({lit("1"), lit("2")})}, "Not an integer expression @ 0"},
       {{invisible({minus()}), lit("1")}, "Not an integer expression @ 0"},

@@ -27,7 +27,7 @@ std::string padding_message(const char* for_trait) {
 constexpr std::size_t kChainedSizes = 16;
 
 TokenStream assert_size_is_sum(const DeriveItem& item, const std::vector<TokenStream>& parts,
-                               const std::string& message, const TokenStream& crate_path) {
+                               const std::string& message, TokenSlice crate_path) {
   TokenStream name{item.name};
   TokenTree literal = string_token(message);
   TokenStream sum;
@@ -49,15 +49,15 @@ TokenStream discriminant_part(const DeriveItem& item) {
   return {suffixed_ident(item.name, "Discriminant", item.name.span)};
 }
 
-std::string unraw(const std::string& ident) {
-  return ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident;
+std::string unraw(std::string_view ident) {
+  return std::string(ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident);
 }
 
 }  // namespace
 
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
                                                const char* for_trait,
-                                               const TokenStream& crate_path) {
+                                               TokenSlice crate_path) {
   MC_TRY(Fields fields, get_fields(item, variant));
   // The parts whose sizes must add up to the item's: for an enum variant the tag first, named
   // by the discriminant enum the caller emits beside this assertion. The item has no generic
@@ -73,7 +73,7 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
 }
 
 TokenStream generate_assert_enum_is_its_tag(const DeriveItem& item, const char* for_trait,
-                                            const TokenStream& crate_path) {
+                                            TokenSlice crate_path) {
   return assert_size_is_sum(item, {discriminant_part(item)}, padding_message(for_trait),
                             crate_path);
 }

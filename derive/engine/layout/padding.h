@@ -14,11 +14,11 @@ namespace memcraft {
 // `V`" for a variant.
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
                                                const char* for_trait,
-                                               const TokenStream& crate_path);
+                                               TokenSlice crate_path);
 
 // The same assertion with `#nameDiscriminant` as the only part: a fieldless enum is as large as
 // its tag (an alignment beyond the tag's leaves padding bytes after it).
 TokenStream generate_assert_enum_is_its_tag(const DeriveItem& item, const char* for_trait,
-                                            const TokenStream& crate_path);
+                                            TokenSlice crate_path);
 
 }  // namespace memcraft

@@ -30,9 +30,9 @@ std::optional<Repr> combine_hint(Repr current, Repr hint) {
 // `tokens` with every invisible group replaced by its contents. A declarative macro's `$r:meta`
 // or `$n:literal` arrives in one, and a repr hint reads the same either way. Without recursion:
 // invisible groups nest as deep as macros do.
-TokenStream without_invisible_groups(const TokenStream& tokens) {
+TokenStream without_invisible_groups(TokenSlice tokens) {
   TokenStream out;
-  std::vector<std::pair<const TokenStream*, std::size_t>> frames{{&tokens, 0}};
+  std::vector<std::pair<const TokenSlice*, std::size_t>> frames{{&tokens, 0}};
   while (!frames.empty()) {
     auto& [stream, index] = frames.back();
     if (index == stream->size()) {
@@ -65,7 +65,7 @@ Result<Representation> parse_repr_args(const TokenTree& args) {
   ArgParser parser(hints, args.close);
   while (!parser.at_end()) {
     MC_TRY(TokenTree hint_token, parser.expect_ident(false));
-    const std::string& word = hint_token.text;
+    std::string_view word = hint_token.text;
     std::optional<Repr> hint;
     if (word == "C") {
       hint = Repr::c();
@@ -151,15 +151,15 @@ TokenStream Representation::print() const {
       break;
   }
   auto modifier = [&add](const char* name, std::uint32_t n) {
-    add({TokenTree::ident(name),
-         TokenTree::group(Delimiter::Parenthesis, {integer_token(static_cast<i128>(n))})});
+    TokenStream value{integer_token(static_cast<i128>(n))};
+    add({TokenTree::ident(name), TokenTree::group(Delimiter::Parenthesis, value)});
   };
   if (packed) modifier("packed", *packed);
   if (align) modifier("align", *align);
   TokenStream attr_body{TokenTree::ident("repr"),
-                        TokenTree::group(Delimiter::Parenthesis, std::move(hints))};
+                        TokenTree::group(Delimiter::Parenthesis, hints)};
   return TokenStream{TokenTree::punct('#'),
-                     TokenTree::group(Delimiter::Bracket, std::move(attr_body))};
+                     TokenTree::group(Delimiter::Bracket, attr_body)};
 }
 
 Result<Representation> get_repr(const std::vector<Attribute>& attributes) {

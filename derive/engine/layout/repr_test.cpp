@@ -49,13 +49,13 @@ TEST(Repr, ReadsMergesAndPrintsCanonically) {
     TokenStream printed = repr->print();
     EXPECT_EQ(to_string(printed), canon(c.printed)) << c.attrs;
     // Printed tokens are ours, not copies of the source.
-    std::vector<const TokenStream*> pending{&printed};
+    std::vector<TokenSlice> pending{printed};
     while (!pending.empty()) {
-      const TokenStream* s = pending.back();
+      TokenSlice s = pending.back();
       pending.pop_back();
-      for (const TokenTree& t : *s) {
+      for (const TokenTree& t : s) {
         EXPECT_EQ(t.span, kCallSite) << c.attrs;
-        if (t.is_group()) pending.push_back(&t.stream);
+        if (t.is_group()) pending.push_back(t.stream);
       }
     }
   }

@@ -59,49 +59,52 @@ TokenStream self_type(const DeriveItem& item) {
   return out;
 }
 
-// Without recursion: field types nest as deep as the input does. A group's copy is appended to
-// its parent's stream before its contents are, and the parent gets nothing more until they are
-// done, so the pointer to the copy's stream stays valid.
-void append_replacing_self(TokenStream& top, const TokenStream& tokens, const TokenStream& self) {
+// Without recursion: field types nest as deep as the input does. A group is rebuilt once its
+// contents are done.
+void append_replacing_self(TokenStream& top, TokenSlice tokens, TokenSlice self) {
   struct Frame {
-    const TokenStream* in;
+    TokenSlice in;
     std::size_t index;
-    TokenStream* out;
+    TokenStream out;
   };
-  std::vector<Frame> frames{{&tokens, 0, &top}};
-  while (!frames.empty()) {
+  std::vector<Frame> frames;
+  frames.push_back(Frame{tokens, 0, {}});
+  while (true) {
     Frame& f = frames.back();
-    if (f.index == f.in->size()) {
+    if (f.index == f.in.size()) {
+      if (frames.size() == 1) break;
+      TokenStream done = std::move(f.out);
       frames.pop_back();
+      Frame& parent = frames.back();
+      const TokenTree& g = parent.in[parent.index - 1];
+      parent.out.push_back(TokenTree::group(g.delimiter, done, g.span, g.open, g.close));
       continue;
     }
-    const TokenStream& in = *f.in;
-    TokenStream& out = *f.out;
+    TokenSlice in = f.in;
     const std::size_t i = f.index++;
     const TokenTree& t = in[i];
     if (t.is_group()) {
-      TokenTree copy = TokenTree::group(t.delimiter, {}, t.span, t.open, t.close);
-      out.push_back(std::move(copy));
-      frames.push_back(Frame{&t.stream, 0, &out.back().stream});  // `f` is not used past here
+      frames.push_back(Frame{t.stream, 0, {}});  // `f` is not used past here
     } else if (t.is_ident("Self")) {
       // `Self::X` needs the qualified form (`S<T>::X` is not a path in an expression).
       const bool path_follows = i + 2 < in.size() && in[i + 1].is_punct(':') &&
                                 in[i + 1].spacing == Spacing::Joint && in[i + 2].is_punct(':');
-      if (path_follows) out.push_back(TokenTree::punct('<', Spacing::Alone, t.span));
+      if (path_follows) f.out.push_back(TokenTree::punct('<', Spacing::Alone, t.span));
       for (TokenTree s : self) {
         if (s.span == kCallSite) s.span = t.span;
-        out.push_back(std::move(s));
+        f.out.push_back(s);
       }
-      if (path_follows) out.push_back(TokenTree::punct('>', Spacing::Alone, t.span));
+      if (path_follows) f.out.push_back(TokenTree::punct('>', Spacing::Alone, t.span));
     } else {
-      out.push_back(t);
+      f.out.push_back(t);
     }
   }
+  extend(top, frames.back().out);
 }
 
 // A type parameter name for `assert_impl` that no identifier of the trait path can mean (a
 // crate path given as `crate = "T"` would otherwise name the parameter).
-std::string fresh_type_param(const TokenStream& trait_path) {
+std::string fresh_type_param(TokenSlice trait_path) {
   std::string name = "T";
   for (bool clash = true; clash;) {
     clash = false;
@@ -114,18 +117,18 @@ std::string fresh_type_param(const TokenStream& trait_path) {
 
 // The span a type ends at, looking into the invisible group of a type passed through a macro
 // (whose own delimiters carry the span of the macro's `$t`).
-SpanId last_source_span(const TokenStream& ty) {
-  const TokenStream* tokens = &ty;
+SpanId last_source_span(TokenSlice ty) {
+  const TokenSlice* tokens = &ty;
   while (!tokens->empty() && tokens->back().is_group(Delimiter::None) &&
          !tokens->back().stream.empty())
     tokens = &tokens->back().stream;
   return tokens->empty() ? kCallSite : tokens->back().last_span();
 }
 
-bool names_qualified_path(const TokenStream& tokens) {
-  std::vector<const TokenStream*> pending{&tokens};
+bool names_qualified_path(TokenSlice tokens) {
+  std::vector<const TokenSlice*> pending{&tokens};
   while (!pending.empty()) {
-    const TokenStream* s = pending.back();
+    const TokenSlice* s = pending.back();
     pending.pop_back();
     for (const TokenTree& t : *s) {
       if (t.is_ident("as")) return true;
@@ -140,13 +143,13 @@ bool names_qualified_path(const TokenStream& tokens) {
 // a trait (`<X as Tr>::Bits`, what the CheckedBitPattern bits structs are made of): in a where
 // clause such a type is normalised through that trait's impls, and a bound that fails there
 // then fails again for each impl tried, where the body reports it once at the field.
-bool checked_on_impl(const DeriveItem& item, const TokenStream& ty) {
+bool checked_on_impl(const DeriveItem& item, TokenSlice ty) {
   return item.generics.params.empty() && !names_qualified_path(ty);
 }
 
 }  // namespace
 
-TokenStream replace_self(const TokenStream& tokens, const DeriveItem& item) {
+TokenStream replace_self(TokenSlice tokens, const DeriveItem& item) {
   TokenStream out;
   out.reserve(tokens.size());
   append_replacing_self(out, tokens, self_type(item));
@@ -158,7 +161,7 @@ namespace {
 // One check item: a function under the item's own generics and where clause (`Self` replaced,
 // since it is outside the impl) that requires `trait_path` of every type in `types`.
 TokenStream check_item(const DeriveItem& item, const std::vector<TokenStream>& types,
-                       const TokenStream& trait_path) {
+                       TokenSlice trait_path) {
   TokenStream generics = impl_generics(item.generics);
   TokenStream where = replace_self(where_clause(item.generics.where_clause), item);
   TokenStream param = single(TokenTree::ident(fresh_type_param(trait_path)));
@@ -199,7 +202,7 @@ Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Vari
 // only narrows where the impl applies, so those items keep a body, one for all their fields.
 TokenStream generate_fields_are_trait_once(const DeriveItem& item,
                                            const std::vector<const TokenStream*>& field_types,
-                                           const TokenStream& trait_path) {
+                                           TokenSlice trait_path) {
   std::vector<TokenStream> types;
   for (const TokenStream* ty : field_types)
     if (!checked_on_impl(item, *ty)) types.push_back(replace_self(*ty, item));
@@ -209,7 +212,7 @@ TokenStream generate_fields_are_trait_once(const DeriveItem& item,
 
 std::vector<TokenStream> field_trait_predicates(const DeriveItem& item,
                                                 const std::vector<const TokenStream*>& field_types,
-                                                const TokenStream& trait_path) {
+                                                TokenSlice trait_path) {
   std::vector<TokenStream> predicates;
   for (const TokenStream* ty : field_types) {
     if (!checked_on_impl(item, *ty)) continue;

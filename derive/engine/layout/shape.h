@@ -35,15 +35,15 @@ Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Vari
 //   type is left for it.
 TokenStream generate_fields_are_trait_once(const DeriveItem& item,
                                            const std::vector<const TokenStream*>& field_types,
-                                           const TokenStream& trait_path);
+                                           TokenSlice trait_path);
 // `#field_ty: #trait_path` for each type the impl checks, for its where clause; nothing for a
 // generic item (a predicate over a type parameter would only make the impl apply less often).
 std::vector<TokenStream> field_trait_predicates(const DeriveItem& item,
                                                 const std::vector<const TokenStream*>& field_types,
-                                                const TokenStream& trait_path);
+                                                TokenSlice trait_path);
 
 // `tokens` with every `Self` replaced by the item's own type (`#name #ty_generics`, or
 // `<#name #ty_generics>` before `::`), for code that leaves the impl, where `Self` means nothing.
-TokenStream replace_self(const TokenStream& tokens, const DeriveItem& item);
+TokenStream replace_self(TokenSlice tokens, const DeriveItem& item);
 
 }  // namespace memcraft

@@ -14,7 +14,7 @@ using testing::ParsedItem;
 TokenStream pod_path() { return lex("::memcraft::Pod").value(); }
 
 // The tokens of `stream` that carry a source span, in order.
-void collect_sourced(const TokenStream& stream, const ParsedItem& p,
+void collect_sourced(TokenSlice stream, const ParsedItem& p,
                      std::vector<std::string>& out) {
   for (const TokenTree& t : stream) {
     if (t.is_group()) {

@@ -20,7 +20,7 @@ namespace memcraft {
 
 class ArgParser {
  public:
-  ArgParser(const TokenStream& tokens, SpanId close_span) : cursor_(tokens, close_span) {}
+  ArgParser(TokenSlice tokens, SpanId close_span) : cursor_(tokens, close_span) {}
   // The contents of a delimited group.
   explicit ArgParser(const TokenTree& group) : cursor_(group) {}
 

@@ -2,7 +2,7 @@
 
 namespace memcraft {
 
-Cursor::Cursor(const TokenStream& stream, SpanId end_span) : end_span_(end_span) {
+Cursor::Cursor(TokenSlice stream, SpanId end_span) : end_span_(end_span) {
   bool flat = true;
   for (const TokenTree& t : stream) flat = flat && !t.is_group(Delimiter::None);
   if (flat && stream.size() <= kInline) {
@@ -33,10 +33,10 @@ Cursor::Cursor(Cursor&& other) noexcept
   }
 }
 
-void Cursor::flatten_invisible_groups(const TokenStream& stream) {
+void Cursor::flatten_invisible_groups(TokenSlice stream) {
   // Without recursion: invisible groups may nest as deep as the input does.
   struct Frame {
-    const TokenStream* stream;
+    const TokenSlice* stream;
     std::size_t index;
     std::uint32_t open;  // the Open entry of this frame's group
     std::uint32_t tokens_at_open;

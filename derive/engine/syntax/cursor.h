@@ -28,7 +28,7 @@ class Cursor {
 
   // Reads `stream`: a group's contents, or a whole input. `end_span` is where an error at the
   // end points: the group's closing delimiter, or the call site at the top level.
-  Cursor(const TokenStream& stream, SpanId end_span);
+  Cursor(TokenSlice stream, SpanId end_span);
   // Reads the contents of a delimited group.
   explicit Cursor(const TokenTree& group) : Cursor(group.stream, group.close) {}
 
@@ -78,7 +78,7 @@ class Cursor {
 
   Cursor(const Entry* entries, std::uint32_t begin, std::uint32_t end, SpanId end_span)
       : entries_(entries), pos_(begin), end_(end), end_span_(end_span) {}
-  void flatten_invisible_groups(const TokenStream& stream);
+  void flatten_invisible_groups(TokenSlice stream);
   // The index of the `n`-th token at or after the current position, or `end_`.
   std::uint32_t token_index(std::size_t n) const;
   // The first index from `i` that is neither a Close nor an empty group.

@@ -56,7 +56,7 @@ TokenStream where_clause(const std::optional<WhereClause>& clause) {
   if (!clause || clause->predicates.empty()) return out;
   out.push_back(clause->where_token.is_ident() ? clause->where_token : TokenTree::ident("where"));
   bool first = true;
-  for (const TokenStream& p : clause->predicates) {
+  for (TokenSlice p : clause->predicates) {
     if (!first) out.push_back(TokenTree::punct(','));
     first = false;
     extend(out, p);

@@ -55,7 +55,7 @@ bool ends_type(const Cursor& c, const TokenTree* before, bool allow_plus) {
 // compares; groups that hold no types are not looked into.
 Status count_angles_in(const TokenTree& group, std::size_t angles) {
   struct Frame {
-    const TokenStream* stream;
+    const TokenSlice* stream;
     std::size_t index;
     std::size_t angles_at_open;
   };

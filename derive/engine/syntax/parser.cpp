@@ -8,9 +8,9 @@ namespace {
 
 // Group nesting is bounded once, here, without recursion: the wire decoder bounds what the
 // compiler hands over, but types and predicates also come lexed from helper attributes.
-Status check_nesting(const TokenStream& tokens) {
+Status check_nesting(TokenSlice tokens) {
   struct Frame {
-    const TokenStream* stream;
+    const TokenSlice* stream;
     std::size_t index;
   };
   std::vector<Frame> frames{{&tokens, 0}};
@@ -216,7 +216,7 @@ Status Grammar::variants(Cursor& c, std::vector<Variant>& out) {
   return ok_status();
 }
 
-Result<DeriveItem> parse_derive_item(const TokenStream& tokens) {
+Result<DeriveItem> parse_derive_item(TokenSlice tokens) {
   MC_CHECK(check_nesting(tokens));
   Cursor c(tokens, kCallSite);
   Grammar grammar;
@@ -227,25 +227,25 @@ Result<DeriveItem> parse_derive_item(const TokenStream& tokens) {
   return item;
 }
 
-Result<TokenStream> parse_type(const TokenStream& tokens) {
+Result<TokenStream> parse_type(TokenSlice tokens) {
   MC_CHECK(check_nesting(tokens));
   Cursor c(tokens, kCallSite);
   Grammar grammar;
   MC_CHECK(grammar.type(c));
   MC_CHECK(finish(c));
-  return tokens;
+  return tokens.to_stream();
 }
 
-Result<TokenStream> parse_path(const TokenStream& tokens) {
+Result<TokenStream> parse_path(TokenSlice tokens) {
   MC_CHECK(check_nesting(tokens));
   Cursor c(tokens, kCallSite);
   Grammar grammar;
   MC_CHECK(grammar.path(c, PathStyle::Module));
   MC_CHECK(finish(c));
-  return tokens;
+  return tokens.to_stream();
 }
 
-Result<std::vector<TokenStream>> parse_where_predicates(const TokenStream& tokens) {
+Result<std::vector<TokenStream>> parse_where_predicates(TokenSlice tokens) {
   MC_CHECK(check_nesting(tokens));
   Cursor c(tokens, kCallSite);
   Grammar grammar;

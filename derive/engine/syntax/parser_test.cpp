@@ -18,7 +18,7 @@ using testing::canon;
 using testing::SpannedSource;
 using testing::test_text;
 
-std::string text(const TokenStream& s) { return test_text(s); }
+std::string text(TokenSlice s) { return test_text(s); }
 
 std::string join(const std::vector<std::string>& parts, const char* sep) {
   std::string out;
@@ -35,10 +35,12 @@ TokenStream with_invisible_groups(TokenStream in) {
   TokenStream out;
   for (std::size_t i = 0; i < in.size(); ++i) {
     TokenTree& t = in[i];
-    if (t.is_group()) t.stream = with_invisible_groups(std::move(t.stream));
+    if (t.is_group())
+      t = TokenTree::group(t.delimiter, with_invisible_groups(t.stream.to_stream()), t.span,
+                           t.open, t.close);
     if (t.is_punct('$') && i + 1 < in.size() && in[i + 1].is_group(Delimiter::Parenthesis)) {
       TokenTree& g = in[++i];
-      out.push_back(TokenTree::group(Delimiter::None, with_invisible_groups(std::move(g.stream)),
+      out.push_back(TokenTree::group(Delimiter::None, with_invisible_groups(g.stream.to_stream()),
                                      g.span, g.open, g.close));
       continue;
     }
@@ -58,7 +60,7 @@ TokenStream tokens(std::string_view rust) {
 std::string attr_text(const Attribute& a) {
   std::string out = a.style == AttrStyle::Inner ? "#![" : "#[";
   out += text(a.path);
-  if (a.form == AttrForm::List) out += " " + text({a.args});
+  if (a.form == AttrForm::List) out += " " + text(TokenStream{a.args});
   if (a.form == AttrForm::NameValue) out += " = " + text(a.value);
   return out + "] ";
 }
@@ -87,7 +89,7 @@ std::string fields_text(const Fields& f) {
   for (const Field& field : f.fields) {
     std::string s = attrs_text(field.attrs);
     if (!field.vis.empty()) s += text(field.vis) + " ";
-    if (field.name) s += text({*field.name}) + ": ";
+    if (field.name) s += text(TokenStream{*field.name}) + ": ";
     parts.push_back(s + text(field.ty));
   }
   switch (f.form) {
@@ -108,7 +110,7 @@ std::string summary(const DeriveItem& item) {
   const char* kind = item.kind == ItemKind::Struct ? "struct "
                      : item.kind == ItemKind::Enum ? "enum "
                                                    : "union ";
-  parts.push_back(kind + text({item.name}));
+  parts.push_back(kind + text(TokenStream{item.name}));
   if (!item.generics.params.empty()) {
     std::vector<std::string> params;
     for (const GenericParam& p : item.generics.params) params.push_back(param_text(p));
@@ -116,13 +118,13 @@ std::string summary(const DeriveItem& item) {
   }
   if (item.generics.where_clause) {
     std::vector<std::string> preds;
-    for (const TokenStream& p : item.generics.where_clause->predicates) preds.push_back(text(p));
+    for (TokenSlice p : item.generics.where_clause->predicates) preds.push_back(text(p));
     parts.push_back("where " + join(preds, " ; "));
   }
   if (item.kind == ItemKind::Enum) {
     std::vector<std::string> variants;
     for (const Variant& v : item.variants)
-      variants.push_back(attrs_text(v.attrs) + text({v.name}) + fields_text(v.fields) +
+      variants.push_back(attrs_text(v.attrs) + text(TokenStream{v.name}) + fields_text(v.fields) +
                          (v.discriminant ? " = " + text(*v.discriminant) : ""));
     parts.push_back("{" + join(variants, " ; ") + "}");
   } else {
@@ -346,7 +348,7 @@ TEST(ParserItems, DiscriminantsEndExactly) {
 
 // --- Invisible groups: read through, kept as they arrived. ---
 
-bool is_invisible(const TokenStream& s) { return s.size() == 1 && s[0].is_group(Delimiter::None); }
+bool is_invisible(TokenSlice s) { return s.size() == 1 && s[0].is_group(Delimiter::None); }
 
 TEST(ParserInvisible, AttributesReadThroughTheGroup) {
   auto item = parse_derive_item(
@@ -356,7 +358,7 @@ TEST(ParserInvisible, AttributesReadThroughTheGroup) {
   ASSERT_EQ(attrs.size(), 4u);
   EXPECT_TRUE(attrs[0].is("repr"));
   EXPECT_EQ(attrs[0].form, AttrForm::List);
-  EXPECT_EQ(text({attrs[0].args}), canon("(C)"));
+  EXPECT_EQ(text(TokenStream{attrs[0].args}), canon("(C)"));
   // The stored attribute keeps the group inside its brackets.
   ASSERT_EQ(attrs[0].tokens.size(), 2u);
   EXPECT_TRUE(is_invisible(attrs[0].tokens[1].stream));
@@ -452,7 +454,7 @@ TEST(ParserHelpers, PathsTypesAndPredicates) {
     auto preds = parse_where_predicates(tokens(c.rust));
     ASSERT_TRUE(preds.ok()) << c.rust << ": " << preds.error().message;
     std::vector<std::string> got;
-    for (const TokenStream& p : *preds) got.push_back(text(p));
+    for (TokenSlice p : *preds) got.push_back(text(p));
     std::vector<std::string> want;
     for (const std::string& w : c.want) want.push_back(canon(w));
     EXPECT_EQ(got, want) << c.rust;
@@ -535,14 +537,14 @@ TEST(ParserErrors, ItemsPointAtTheOffendingToken) {
       {"struct S(pub(crate));", "unexpected end of input, expected type @ )#2"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(error_at(c.rust, [](const TokenStream& t) { return parse_derive_item(t); }), c.want)
+    EXPECT_EQ(error_at(c.rust, [](TokenSlice t) { return parse_derive_item(t); }), c.want)
         << c.rust;
 }
 
 TEST(ParserErrors, HelperEntryPoints) {
-  auto type = [](const TokenStream& t) { return parse_type(t); };
-  auto path = [](const TokenStream& t) { return parse_path(t); };
-  auto preds = [](const TokenStream& t) { return parse_where_predicates(t); };
+  auto type = [](TokenSlice t) { return parse_type(t); };
+  auto path = [](TokenSlice t) { return parse_path(t); };
+  auto preds = [](TokenSlice t) { return parse_where_predicates(t); };
   EXPECT_EQ(error_at("", type), "unexpected end of input, expected type @ <call site>");
   EXPECT_EQ(error_at("a b", type), "unexpected token @ b");
   EXPECT_EQ(error_at("Vec<u8>>", type), "unexpected token @ >#2");
@@ -596,17 +598,8 @@ TEST(ParserNodes, AttributeIs) {
 
 // --- Depth: deep nesting is a compile error, never a stack overflow. ---
 
-// Takes a deep tree apart without recursion (its destructor would recurse).
-void dismantle(TokenStream s) {
-  std::vector<TokenStream> pending;
-  pending.push_back(std::move(s));
-  while (!pending.empty()) {
-    TokenStream cur = std::move(pending.back());
-    pending.pop_back();
-    for (TokenTree& t : cur)
-      if (t.is_group()) pending.push_back(std::move(t.stream));
-  }
-}
+// Deep trees are plain data in the arena: dropping one costs nothing.
+void dismantle(TokenStream s) { s.clear(); }
 
 // `struct S { a: <levels groups around u8> }`; the k-th group from outside has span 1000 + k.
 TokenStream deep_field(Delimiter d, int levels) {

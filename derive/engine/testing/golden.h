@@ -29,7 +29,7 @@ inline const char* close_text(Delimiter d) {
 
 // Token text for comparisons: one space between tokens whatever their spacing (a lexed `>:`
 // and a generated `>` `:` are the same tokens to the compiler), except inside a lifetime.
-inline void append_test_text(std::string& out, const TokenStream& stream) {
+inline void append_test_text(std::string& out, TokenSlice stream) {
   bool space = false;
   for (const TokenTree& t : stream) {
     if (t.is_group(Delimiter::None) && t.stream.empty()) continue;
@@ -50,7 +50,7 @@ inline void append_test_text(std::string& out, const TokenStream& stream) {
     space = !t.is_punct('\'') || t.spacing != Spacing::Joint;
   }
 }
-inline std::string test_text(const TokenStream& stream) {
+inline std::string test_text(TokenSlice stream) {
   std::string out;
   append_test_text(out, stream);
   return out;
@@ -92,7 +92,7 @@ struct SpannedSource {
   }
 
  private:
-  void record(const TokenStream& s) {
+  void record(TokenSlice s) {
     for (const TokenTree& t : s) {
       if (t.is_group()) {
         set(t.open, open_text(t.delimiter));
@@ -118,7 +118,7 @@ struct Expansion {
 };
 
 // Reads `::core::compile_error! { "message" }` back, if that is what `out` is.
-inline bool read_compile_error(const TokenStream& out, std::string& message, SpanId& start,
+inline bool read_compile_error(TokenSlice out, std::string& message, SpanId& start,
                                SpanId& end) {
   if (out.size() != 8 || !out[5].is_ident("compile_error") || !out[7].is_group(Delimiter::Brace) ||
       out[7].stream.size() != 1)

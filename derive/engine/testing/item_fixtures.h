@@ -55,7 +55,7 @@ inline std::string describe(const Expansion& e) {
 }
 
 // The first identifier `name` in `stream`, groups searched depth-first.
-inline const TokenTree* find_ident(const TokenStream& stream, const char* name) {
+inline const TokenTree* find_ident(TokenSlice stream, const char* name) {
   for (const TokenTree& t : stream) {
     if (t.is_ident(name)) return &t;
     if (t.is_group())
@@ -66,7 +66,7 @@ inline const TokenTree* find_ident(const TokenStream& stream, const char* name) 
 
 // The first joint punct followed by a punct of the other origin (source vs generated), which the
 // compiler would fuse into one token spanning both; "" when there is none.
-inline std::string fused_across_origins(const TokenStream& stream) {
+inline std::string fused_across_origins(TokenSlice stream) {
   for (std::size_t i = 0; i + 1 < stream.size(); ++i) {
     const TokenTree& a = stream[i];
     const TokenTree& b = stream[i + 1];

@@ -24,10 +24,10 @@ std::string kinds(std::string_view src) {
     if (!out.empty()) out += ' ';
     switch (t.kind) {
       case TokenKind::Ident:
-        out += "I:" + t.text;
+        out += "I:" + std::string(t.text);
         break;
       case TokenKind::Literal:
-        out += "L:" + t.text;
+        out += "L:" + std::string(t.text);
         break;
       case TokenKind::Punct:
         out += std::string("P:") + t.ch + (t.spacing == Spacing::Joint ? "j" : "");

@@ -13,7 +13,7 @@ int digit_value(char c) {
 }
 
 // A suffix is empty or an identifier.
-bool valid_suffix(const std::string& s, std::size_t from) {
+bool valid_suffix(std::string_view s, std::size_t from) {
   if (from >= s.size()) return true;
   if (!is_ident_start(s[from])) return false;
   for (std::size_t i = from + 1; i < s.size(); ++i)
@@ -41,7 +41,7 @@ void append_utf8(std::string& out, std::uint32_t cp) {
 
 // Reads one escape sequence after the backslash at text[i]; `byte` selects the byte-string
 // rules. Advances `i` past it. Returns false on an invalid escape.
-bool read_escape(const std::string& text, std::size_t& i, bool byte, std::string& out) {
+bool read_escape(std::string_view text, std::size_t& i, bool byte, std::string& out) {
   if (i + 1 >= text.size()) return false;
   char c = text[i + 1];
   i += 2;
@@ -121,7 +121,7 @@ bool read_escape(const std::string& text, std::size_t& i, bool byte, std::string
 
 }  // namespace
 
-LiteralKind literal_kind(const std::string& text) {
+LiteralKind literal_kind(std::string_view text) {
   if (text.empty()) return LiteralKind::Invalid;
   std::size_t i = text[0] == '-' ? 1 : 0;
   if (i < text.size() && is_digit(text[i])) {
@@ -143,7 +143,7 @@ LiteralKind literal_kind(const std::string& text) {
   return LiteralKind::Invalid;
 }
 
-std::optional<IntegerLiteral> parse_integer_literal(const std::string& text) {
+std::optional<IntegerLiteral> parse_integer_literal(std::string_view text) {
   IntegerLiteral lit;
   std::size_t i = 0;
   if (i < text.size() && text[i] == '-') {
@@ -190,7 +190,7 @@ std::optional<IntegerLiteral> parse_integer_literal(const std::string& text) {
   return lit;
 }
 
-std::optional<unsigned char> parse_byte_literal(const std::string& text) {
+std::optional<unsigned char> parse_byte_literal(std::string_view text) {
   if (text.size() < 4 || text[0] != 'b' || text[1] != '\'') return std::nullopt;
   std::size_t close = text.rfind('\'');
   if (close <= 2 || !valid_suffix(text, close + 1)) return std::nullopt;
@@ -206,7 +206,7 @@ std::optional<unsigned char> parse_byte_literal(const std::string& text) {
   return static_cast<unsigned char>(body[0]);
 }
 
-std::optional<StringLiteral> parse_string_literal(const std::string& text) {
+std::optional<StringLiteral> parse_string_literal(std::string_view text) {
   StringLiteral lit;
   if (!text.empty() && text[0] == '"') {
     std::size_t i = 1;
@@ -250,7 +250,7 @@ namespace {
 
 // `value` quoted, with quotes, backslashes and control characters escaped; other control
 // characters as `\x7f` in a literal, `\u{7f}` in a `{:?}` rendering.
-std::string quoted(const std::string& value, bool debug) {
+std::string quoted(std::string_view value, bool debug) {
   static const char hex[] = "0123456789abcdef";
   std::string out;
   out.reserve(value.size() + 2);
@@ -297,9 +297,9 @@ std::string quoted(const std::string& value, bool debug) {
 
 }  // namespace
 
-std::string string_literal(const std::string& value) { return quoted(value, false); }
+std::string string_literal(std::string_view value) { return quoted(value, false); }
 
-std::string debug_quoted(const std::string& value) { return quoted(value, true); }
+std::string debug_quoted(std::string_view value) { return quoted(value, true); }
 
 std::string decimal(u128 value) {
   char buf[48];
@@ -325,7 +325,7 @@ TokenTree integer_token(i128 value, SpanId span) {
   return TokenTree::literal(decimal(value), span);
 }
 
-TokenTree string_token(const std::string& value, SpanId span) {
+TokenTree string_token(std::string_view value, SpanId span) {
   return TokenTree::literal(string_literal(value), span);
 }
 

@@ -26,7 +26,7 @@ enum class LiteralKind : std::uint8_t {
 };
 
 // The kind of a literal token's text (a leading '-' is allowed for numbers).
-LiteralKind literal_kind(const std::string& text);
+LiteralKind literal_kind(std::string_view text);
 
 struct IntegerLiteral {
   bool negative = false;  // the token's own text began with '-'
@@ -35,28 +35,28 @@ struct IntegerLiteral {
   std::string suffix;
 };
 // Reads an integer literal (`0x_ff_u8`, `1_000`, `-3`); nothing when the text is no integer.
-std::optional<IntegerLiteral> parse_integer_literal(const std::string& text);
+std::optional<IntegerLiteral> parse_integer_literal(std::string_view text);
 
 // The value of a byte literal `b'a'` / `b'\x7f'`; nothing when the text is no byte literal.
-std::optional<unsigned char> parse_byte_literal(const std::string& text);
+std::optional<unsigned char> parse_byte_literal(std::string_view text);
 
 struct StringLiteral {
   std::string value;   // escapes resolved (UTF-8)
   std::string suffix;  // "" when none
 };
 // Reads a string literal, plain or raw; nothing when the text is no (valid) string literal.
-std::optional<StringLiteral> parse_string_literal(const std::string& text);
+std::optional<StringLiteral> parse_string_literal(std::string_view text);
 
 // The text of a string literal token holding `value` (`"a\"b"`).
-std::string string_literal(const std::string& value);
+std::string string_literal(std::string_view value);
 // The value quoted and escaped the way a Rust `{:?}` of a string prints it.
-std::string debug_quoted(const std::string& value);
+std::string debug_quoted(std::string_view value);
 // The decimal text of a value, with a leading '-' when negative.
 std::string decimal(i128 value);
 std::string decimal(u128 value);
 
 // An unsuffixed integer literal token of a computed value.
 TokenTree integer_token(i128 value, SpanId span = kCallSite);
-TokenTree string_token(const std::string& value, SpanId span = kCallSite);
+TokenTree string_token(std::string_view value, SpanId span = kCallSite);
 
 }  // namespace memcraft

@@ -47,9 +47,9 @@ const char* close_text(Delimiter d) {
 
 // With a stack of the groups being printed rather than by recursion: types nest as deep as the
 // input does.
-void print_stream(std::string& out, const TokenStream& top) {
+void print_stream(std::string& out, TokenSlice top) {
   struct Frame {
-    const TokenStream* stream;
+    const TokenSlice* stream;
     std::size_t index;
     Delimiter delimiter;
     bool space;  // a space is due before the next token
@@ -79,7 +79,7 @@ void print_stream(std::string& out, const TokenStream& top) {
 
 }  // namespace
 
-std::string to_string(const TokenStream& stream) {
+std::string to_string(TokenSlice stream) {
   std::string out;
   print_stream(out, stream);
   return out;

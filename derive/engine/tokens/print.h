@@ -9,7 +9,7 @@ namespace memcraft {
 
 // Text with one space between tokens, except after a joint punct. An invisible group prints
 // as its contents. Lossless for re-lexing; used for matching types and for golden tests.
-std::string to_string(const TokenStream& stream);
+std::string to_string(TokenSlice stream);
 std::string to_string(const TokenTree& tree);
 
 }  // namespace memcraft

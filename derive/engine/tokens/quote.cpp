@@ -17,7 +17,7 @@ class Expander {
  public:
   Expander(const Template& tmpl, std::initializer_list<QuoteArg> args) : tmpl_(tmpl), args_(args) {}
 
-  void expand(const TokenStream& tmpl, TokenStream& out, std::size_t index) const {
+  void expand(TokenSlice tmpl, TokenStream& out, std::size_t index) const {
     reserve_more(out, tmpl.size());
     for (std::size_t i = 0; i < tmpl.size(); ++i) {
       const TokenTree& t = tmpl[i];
@@ -61,22 +61,23 @@ class Expander {
 
  private:
   void interpolate(const QuoteArg& arg, TokenStream& out, std::size_t index) const {
-    const TokenStream* value = arg.single;
+    TokenSlice value;
     if (arg.tree) {
       out.push_back(*arg.tree);
       make_alone(out.back());
       return;
     }
+    value = arg.single;
     if (arg.list) {
       if (index >= arg.list->size()) return;
-      value = &(*arg.list)[index];
+      value = (*arg.list)[index];
     }
-    if (!value || value->empty()) return;
-    extend(out, *value);
+    if (value.empty()) return;
+    extend(out, value);
     make_alone(out.back());
   }
 
-  const QuoteArg* find(const std::string& name) const {
+  const QuoteArg* find(std::string_view name) const {
     for (const QuoteArg& a : args_)
       if (a.name == name) return &a;
     return nullptr;
@@ -84,13 +85,13 @@ class Expander {
 
   // The number of repetitions: the length of the lists named inside the repeated group, which
   // must all be equal.
-  std::size_t repetitions(const TokenStream& tmpl) const {
+  std::size_t repetitions(TokenSlice tmpl) const {
     std::size_t count = kNone;
     collect(tmpl, count);
     return count == kNone ? 0 : count;
   }
 
-  void collect(const TokenStream& tmpl, std::size_t& count) const {
+  void collect(TokenSlice tmpl, std::size_t& count) const {
     for (std::size_t i = 0; i < tmpl.size(); ++i) {
       const TokenTree& t = tmpl[i];
       if (t.is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident()) {

@@ -23,11 +23,11 @@ namespace memcraft {
 struct QuoteArg {
   std::string_view name;
   const TokenTree* tree = nullptr;
-  const TokenStream* single = nullptr;
+  TokenSlice single;
   const std::vector<TokenStream>* list = nullptr;
 
   QuoteArg(std::string_view n, const TokenTree& t) : name(n), tree(&t) {}
-  QuoteArg(std::string_view n, const TokenStream& s) : name(n), single(&s) {}
+  QuoteArg(std::string_view n, TokenSlice s) : name(n), single(s) {}
   QuoteArg(std::string_view n, const std::vector<TokenStream>& l) : name(n), list(&l) {}
 };
 

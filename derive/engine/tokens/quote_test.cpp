@@ -119,7 +119,9 @@ TEST(Wire, ChangedRequestTokensAreSpelledOut) {
   ASSERT_TRUE(request.ok());
   // A group copied from the request with other contents, a token given another span.
   TokenStream out = *request;
-  out[0].stream[0] = TokenTree::ident("S");
+  TokenStream contents = out[0].stream.to_stream();
+  contents[0] = TokenTree::ident("S");
+  out[0] = TokenTree::group(out[0].delimiter, contents, out[0].span, out[0].open, out[0].close);
   respan(out, 0);
   extend(out, *request);
   std::string answer = encode_wire(out);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/arena.h"
 #include "base/punct.h"
 #include "tokens/lexer.h"
 #include "tokens/literal.h"
@@ -36,7 +37,7 @@ bool is_text_safe(const TokenTree& t) {
 }
 
 // `#name` or `#( ... ) sep? *` starts at `i`; returns the number of tokens it spans, or 0.
-std::size_t slot_length(const TokenStream& s, std::size_t i) {
+std::size_t slot_length(TokenSlice s, std::size_t i) {
   if (!s[i].is_punct('#') || i + 1 >= s.size()) return 0;
   const TokenTree& next = s[i + 1];
   if (next.is_ident()) return 2;
@@ -46,7 +47,7 @@ std::size_t slot_length(const TokenStream& s, std::size_t i) {
   return j < s.size() && s[j].is_punct('*') ? j + 1 - i : 0;
 }
 
-bool holds_slot(const TokenStream& s) {
+bool holds_slot(TokenSlice s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (slot_length(s, i)) return true;
     if (s[i].is_group() && holds_slot(s[i].stream)) return true;
@@ -69,7 +70,7 @@ class Compiler {
     std::size_t i = 0;
     while (i < s.size()) {
       if (std::size_t n = slot_length(s, i)) {
-        if (s[i + 1].is_group()) compile(s[i + 1].stream);
+        if (s[i + 1].is_group()) compile_group(s[i + 1]);
         for (std::size_t k = 0; k < n; ++k) result.push_back(std::move(s[i + k]));
         i += n;
         continue;
@@ -88,7 +89,7 @@ class Compiler {
         i = end;
         continue;
       }
-      if (s[i].is_group()) compile(s[i].stream);
+      if (s[i].is_group()) compile_group(s[i]);
       result.push_back(std::move(s[i]));
       ++i;
     }
@@ -96,6 +97,12 @@ class Compiler {
   }
 
  private:
+  void compile_group(TokenTree& group) {
+    TokenStream inner = group.stream.to_stream();
+    compile(inner);
+    group.stream = arena_slice(inner);
+  }
+
   TokenTree make_fragment(TokenStream& s, std::size_t begin, std::size_t end) {
     auto fragment = std::make_unique<Fragment>();
     for (std::size_t k = begin; k < end; ++k) fragment->tokens.push_back(std::move(s[k]));
@@ -113,6 +120,8 @@ class Compiler {
 std::unique_ptr<Template> compile_template(std::string_view source) {
   auto t = std::make_unique<Template>();
   t->source.assign(source.data(), source.size());
+  // Compiled templates outlive the request that first quotes them.
+  PermanentAllocations permanent;
   auto lexed = lex(source);
   if (!lexed) {
     template_bug(source, "the template does not lex");
@@ -125,7 +134,7 @@ std::unique_ptr<Template> compile_template(std::string_view source) {
 
 }  // namespace
 
-bool is_plain_ascii_ident(const std::string& text) {
+bool is_plain_ascii_ident(std::string_view text) {
   std::size_t i = text.compare(0, 2, "r#") == 0 ? 2 : 0;
   if (i >= text.size()) return false;
   char c = text[i];

@@ -36,7 +36,7 @@ const Template& compiled_template(std::string_view source);
 const Template& compiled_text(const std::string& text);
 
 // An identifier of ASCII letters, digits and `_` (not starting with a digit), `r#` allowed.
-bool is_plain_ascii_ident(const std::string& text);
+bool is_plain_ascii_ident(std::string_view text);
 
 // A bug in one of our templates. Checked builds (CMake: the tests, the sanitizers, the fuzzer)
 // stop loudly; the build.rs build compiles the check out, so a user's compile never aborts and

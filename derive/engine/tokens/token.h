@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/span.h"
@@ -20,6 +20,35 @@ struct TokenTree;
 using TokenStream = std::vector<TokenTree>;
 struct Fragment;
 
+// A run of token trees that is never changed once made: a group's contents, in the arena
+// (base/arena.h), or a view of a stream that outlives it.
+class TokenSlice {
+ public:
+  TokenSlice() = default;
+  TokenSlice(const TokenTree* data, std::size_t size)
+      : data_(data), size_(static_cast<std::uint32_t>(size)) {}
+  // A stream is read as a slice of it (never keep one past the stream: a group's contents go
+  // through `arena_slice`).
+  TokenSlice(const TokenStream& stream);  // NOLINT(google-explicit-constructor)
+
+  const TokenTree* begin() const { return data_; }
+  const TokenTree* end() const;
+  const TokenTree* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const TokenTree& operator[](std::size_t i) const;
+  const TokenTree& front() const { return *data_; }
+  const TokenTree& back() const;
+  // A copy to build on.
+  TokenStream to_stream() const;
+
+ private:
+  const TokenTree* data_ = nullptr;
+  std::uint32_t size_ = 0;
+};
+
+// A token as plain data: its text and a group's contents live in the arena or in a cache that
+// outlives every request, so trees copy, move and die without touching the heap.
 struct TokenTree {
   TokenKind kind = TokenKind::Punct;
   Spacing spacing = Spacing::Alone;       // puncts
@@ -28,31 +57,23 @@ struct TokenTree {
   // Exactly as the request carried it (the decoder sets it; whoever changes such a token
   // clears it), so the answer can name it by its span id instead of spelling it out.
   bool from_input = false;
-  const Fragment* fragment = nullptr;  // fragments
-  std::string text;                    // idents (with `r#` when raw), literals exactly as written
   SpanId span = kCallSite;             // a group's whole span
   SpanId open = kCallSite;             // a group's opening delimiter
   SpanId close = kCallSite;            // a group's closing delimiter
-  TokenStream stream;                  // a group's contents
+  std::string_view text;               // idents (with `r#` when raw), literals exactly as written
+  const Fragment* fragment = nullptr;  // fragments
+  TokenSlice stream;                   // a group's contents
 
-  // Out of line: token trees are copied everywhere, and inlining their members into every
-  // caller costs more compile time than it saves at run time.
-  TokenTree();
-  TokenTree(const TokenTree& other);
-  TokenTree(TokenTree&& other) noexcept;
-  TokenTree& operator=(const TokenTree& other);
-  TokenTree& operator=(TokenTree&& other) noexcept;
-  ~TokenTree();
-
-  static TokenTree ident(std::string text, SpanId span = kCallSite);
+  // The text is copied into the arena; the contents too.
+  static TokenTree ident(std::string_view text, SpanId span = kCallSite);
   static TokenTree punct(char ch, Spacing spacing = Spacing::Alone, SpanId span = kCallSite);
-  static TokenTree literal(std::string text, SpanId span = kCallSite);
-  static TokenTree group(Delimiter delimiter, TokenStream stream, SpanId span = kCallSite);
-  static TokenTree group(Delimiter delimiter, TokenStream stream, SpanId span, SpanId open,
+  static TokenTree literal(std::string_view text, SpanId span = kCallSite);
+  static TokenTree group(Delimiter delimiter, TokenSlice stream, SpanId span = kCallSite);
+  static TokenTree group(Delimiter delimiter, TokenSlice stream, SpanId span, SpanId open,
                          SpanId close);
 
   bool is_ident() const { return kind == TokenKind::Ident; }
-  bool is_ident(const char* s) const { return kind == TokenKind::Ident && text == s; }
+  bool is_ident(std::string_view s) const { return kind == TokenKind::Ident && text == s; }
   bool is_punct() const { return kind == TokenKind::Punct; }
   bool is_punct(char c) const { return kind == TokenKind::Punct && ch == c; }
   bool is_literal() const { return kind == TokenKind::Literal; }
@@ -66,18 +87,29 @@ struct TokenTree {
   SpanId last_span() const { return kind == TokenKind::Group ? close : span; }
 };
 
+inline TokenSlice::TokenSlice(const TokenStream& stream)
+    : data_(stream.data()), size_(static_cast<std::uint32_t>(stream.size())) {}
+inline const TokenTree* TokenSlice::end() const { return data_ + size_; }
+inline const TokenTree& TokenSlice::operator[](std::size_t i) const { return data_[i]; }
+inline const TokenTree& TokenSlice::back() const { return data_[size_ - 1]; }
+
+// A copy of `stream` in the arena.
+TokenSlice arena_slice(TokenSlice stream);
+
+// Marks every token of the stream, groups included, as not the request's own.
+void forget_input(TokenStream& stream);
+
 // Sets every span of the stream, groups included (tokens parsed out of a string literal).
 void respan(TokenStream& stream, SpanId span);
 
 // The stream with every fragment replaced by the tokens it stands for, recursively: for readers
 // that look at generated tokens one by one (tests, tools).
-TokenStream flatten(const TokenStream& stream);
+TokenStream flatten(TokenSlice stream);
 
 // Room for `n` more tokens, growing geometrically: streams built by repeated appends stay linear.
 void reserve_more(TokenStream& out, std::size_t n);
 
 // Appends `more` to `out`.
-void extend(TokenStream& out, const TokenStream& more);
-void extend(TokenStream& out, TokenStream&& more);
+void extend(TokenStream& out, TokenSlice more);
 
 }  // namespace memcraft

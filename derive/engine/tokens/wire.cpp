@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/arena.h"
 #include "base/punct.h"
 #include "tokens/lexer.h"
 #include "tokens/print.h"
@@ -59,10 +60,10 @@ class WireReader {
     pos_ += 4;
     return true;
   }
-  bool read_text(std::string& out) {
+  bool read_text(std::string_view& out) {
     std::uint32_t n = 0;
     if (!read_u32(n) || len_ - pos_ < n) return false;
-    out.assign(reinterpret_cast<const char*>(data_ + pos_), n);
+    out = arena_copy(std::string_view(reinterpret_cast<const char*>(data_ + pos_), n));
     pos_ += n;
     return true;
   }
@@ -71,11 +72,13 @@ class WireReader {
   // than by recursion, so nesting costs no native stack. Fails with no message on malformed
   // bytes, and sets `too_deep` to the span of a group nested past the bound.
   bool read_stream(TokenStream& top, std::optional<SpanId>& too_deep) {
-    std::vector<TokenStream*> open{&top};  // a parent is not appended to while its child is open
+    // The contents of the open groups, one after the other, in `top`: a group's become its
+    // slice when it ends. `open` holds each open group and where its contents start.
+    std::vector<std::pair<TokenTree, std::size_t>> open;
+    TokenStream& out = top;
     while (true) {
-      TokenStream& out = *open.back();
       unsigned char tag = 0;
-      if (!read_u8(tag)) return open.size() == 1;
+      if (!read_u8(tag)) return open.empty();
       TokenTree t;
       t.from_input = !answer_;
       switch (tag) {
@@ -102,18 +105,23 @@ class WireReader {
           if (!read_u8(delim) || delim > 3) return false;
           t.delimiter = static_cast<Delimiter>(delim);
           if (!read_span(t.span) || !read_u32(t.open) || !read_u32(t.close)) return false;
-          if (open.size() > kMaxNesting) {
+          if (open.size() + 1 > kMaxNesting) {
             too_deep = t.first_span();
             return false;
           }
-          out.push_back(std::move(t));
-          open.push_back(&out.back().stream);
+          open.emplace_back(t, out.size());
           continue;
         }
-        case 'E':
-          if (open.size() == 1) return false;
+        case 'E': {
+          if (open.empty()) return false;
+          TokenTree group = open.back().first;
+          const std::size_t start = open.back().second;
           open.pop_back();
+          group.stream = arena_slice(TokenSlice(out.data() + start, out.size() - start));
+          out.resize(start);
+          out.push_back(group);
           continue;
+        }
         case 'C': {
           SpanId span = 0;
           if (!answer_ || !inputs_ || !read_u32(span)) return false;
@@ -124,7 +132,7 @@ class WireReader {
         }
         case 'T': {
           std::uint32_t id = 0;
-          std::string text;
+          std::string_view text;
           if (!answer_ || !read_u32(id) || !read_text(text)) return false;
           auto tokens = lex(text);
           if (!tokens) return false;
@@ -160,21 +168,10 @@ class WireReader {
   std::vector<std::pair<std::uint32_t, TokenStream>> fragments_;  // answers: spelled out so far
 };
 
-void forget_input(TokenStream& top) {
-  std::vector<TokenStream*> todo{&top};  // as deep as the request: no recursion
-  while (!todo.empty()) {
-    TokenStream& s = *todo.back();
-    todo.pop_back();
-    for (TokenTree& t : s) {
-      t.from_input = false;
-      if (t.is_group()) todo.push_back(&t.stream);
-    }
-  }
-}
 
 // The request's tokens that an answer can name, with their span ids: in the order of the
 // request, which is the order of their ids (see `read_span`).
-void index_inputs(const TokenStream& s, std::vector<std::pair<SpanId, const TokenTree*>>& out) {
+void index_inputs(TokenSlice s, std::vector<std::pair<SpanId, const TokenTree*>>& out) {
   for (const TokenTree& t : s) {
     if (t.from_input) out.emplace_back(t.span, &t);
     if (t.is_group()) index_inputs(t.stream, out);
@@ -187,7 +184,7 @@ void put_u32(std::string& out, std::uint32_t v) {
   out.append(b, 4);
 }
 
-void put_text(std::string& out, const std::string& s) {
+void put_text(std::string& out, std::string_view s) {
   put_u32(out, static_cast<std::uint32_t>(s.size()));
   out += s;
 }
@@ -209,7 +206,7 @@ bool is_textable(const TokenTree& t) {
 class Encoder {
  public:
   explicit Encoder(std::string& out) : out_(out) {}
-  void answer(const TokenStream& s) {
+  void answer(TokenSlice s) {
     count(s);
     stream(s);
   }
@@ -228,7 +225,7 @@ class Encoder {
     bool pure;
   };
 
-  static Segment segment(const TokenStream& s, std::size_t i) {
+  static Segment segment(TokenSlice s, std::size_t i) {
     std::size_t end = i;
     while (end < s.size() && is_textable(s[end])) ++end;
     // It must not end in a joint punct (a `'` or the first `:` of `::` would lose its partner).
@@ -250,10 +247,10 @@ class Encoder {
     return nullptr;
   }
   // Without recursion, here and in `stream`: the answer nests as deep as the item does.
-  void count(const TokenStream& top) {
-    std::vector<const TokenStream*> pending{&top};
+  void count(TokenSlice top) {
+    std::vector<const TokenSlice*> pending{&top};
     while (!pending.empty()) {
-      const TokenStream& s = *pending.back();
+      TokenSlice s = *pending.back();
       pending.pop_back();
       for (std::size_t i = 0; i < s.size();) {
         Segment g = segment(s, i);
@@ -273,15 +270,15 @@ class Encoder {
       }
     }
   }
-  void stream(const TokenStream& top) {
+  void stream(TokenSlice top) {
     struct Frame {
-      const TokenStream* stream;
+      const TokenSlice* stream;
       std::size_t index;
     };
     std::vector<Frame> frames{{&top, 0}};
     while (!frames.empty()) {
       Frame& f = frames.back();
-      const TokenStream& s = *f.stream;
+      TokenSlice s = *f.stream;
       const std::size_t i = f.index;
       if (i == s.size()) {
         frames.pop_back();
@@ -309,7 +306,7 @@ class Encoder {
       f.index = i + g.length;
     }
   }
-  void text(const TokenStream& s, std::size_t i, std::size_t length) {
+  void text(TokenSlice s, std::size_t i, std::size_t length) {
     std::string text;
     for (std::size_t k = i; k < i + length; ++k) {
       if (k > i && !(s[k - 1].is_punct() && s[k - 1].spacing == Spacing::Joint)) text += ' ';
@@ -418,9 +415,9 @@ Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
   return out;
 }
 
-void encode_wire_into(std::string& out, const TokenStream& stream) { Encoder(out).answer(stream); }
+void encode_wire_into(std::string& out, TokenSlice stream) { Encoder(out).answer(stream); }
 
-std::string encode_wire(const TokenStream& stream) {
+std::string encode_wire(TokenSlice stream) {
   std::string out;
   out.reserve(1024);
   encode_wire_into(out, stream);

@@ -40,7 +40,7 @@ Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
                                   const TokenStream* request);
 
 // Writes an answer.
-std::string encode_wire(const TokenStream& stream);
-void encode_wire_into(std::string& out, const TokenStream& stream);
+std::string encode_wire(TokenSlice stream);
+void encode_wire_into(std::string& out, TokenSlice stream);
 
 }  // namespace memcraft

@@ -36,15 +36,15 @@ Result<TokenStream> decode(const std::string& bytes) {
 TEST(Wire, DeepNestingDecodesWithoutRecursion) {
   auto decoded = decode(nested_request(4096));
   ASSERT_TRUE(decoded.ok()) << decoded.error().message;
-  const TokenStream* level = &*decoded;
+  TokenSlice level = *decoded;
   std::size_t depth = 0;
-  while (level->size() == 1 && (*level)[0].is_group()) {
-    level = &(*level)[0].stream;
+  while (level.size() == 1 && level[0].is_group()) {
+    level = level[0].stream;
     ++depth;
   }
   EXPECT_EQ(depth, 4096u);
-  ASSERT_EQ(level->size(), 1u);
-  EXPECT_TRUE((*level)[0].is_ident("x"));
+  ASSERT_EQ(level.size(), 1u);
+  EXPECT_TRUE(level[0].is_ident("x"));
   // The encoder writes back what was read.
   std::string again = encode_wire(*decoded);
   ASSERT_TRUE(
@@ -110,14 +110,14 @@ TEST(Wire, NestingPastTheLimitIsReportedAtTheGroup) {
     ASSERT_TRUE(answer.ok());
     std::string text;
     std::vector<SpanId> spans;  // other than the call site
-    std::vector<const TokenStream*> todo{&*answer};
+    std::vector<TokenSlice> todo{*answer};
     while (!todo.empty()) {
-      const TokenStream* s = todo.back();
+      TokenSlice s = todo.back();
       todo.pop_back();
-      for (const TokenTree& t : *s) {
+      for (const TokenTree& t : s) {
         if (t.is_literal()) text += t.text;
         if (t.span != kCallSite) spans.push_back(t.span);
-        if (t.is_group()) todo.push_back(&t.stream);
+        if (t.is_group()) todo.push_back(t.stream);
       }
     }
     EXPECT_NE(text.find("nesting too deep (more than 4096 levels)"), std::string::npos)

@@ -6,11 +6,11 @@
 namespace memcraft {
 
 Result<TokenStream> AnyBitPattern::ident(const DeriveItem& /*item*/,
-                                         const TokenStream& crate_path) {
+                                         TokenSlice crate_path) {
   return crate_item_path(crate_path, "AnyBitPattern");
 }
 
-Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, const TokenStream& crate_path) {
+Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, TokenSlice crate_path) {
   switch (item.kind) {
     case ItemKind::Struct: {
       MC_TRY(TokenStream trait_path, ident(item, crate_path));
@@ -26,13 +26,13 @@ Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, const TokenSt
 }
 
 Result<std::vector<TokenStream>> AnyBitPattern::impl_predicates(const DeriveItem& item,
-                                                                const TokenStream& crate_path) {
+                                                                TokenSlice crate_path) {
   if (item.kind != ItemKind::Struct) return std::vector<TokenStream>{};
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return field_trait_predicates(item, get_field_types(item.fields), trait_path);
 }
 
-std::optional<TokenStream> AnyBitPattern::implies_trait(const TokenStream& crate_path) {
+std::optional<TokenStream> AnyBitPattern::implies_trait(TokenSlice crate_path) {
   return crate_item_path(crate_path, "Zeroable");
 }
 

@@ -6,14 +6,14 @@
 namespace memcraft {
 
 struct AnyBitPattern : DerivableDefaults {
-  static Result<TokenStream> ident(const DeriveItem& item, const TokenStream& crate_path);
+  static Result<TokenStream> ident(const DeriveItem& item, TokenSlice crate_path);
   // Every struct field `AnyBitPattern` (here for a generic struct, on the impl otherwise);
   // unions unchecked; enums refused.
-  static Result<TokenStream> asserts(const DeriveItem& item, const TokenStream& crate_path);
+  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
   static Result<std::vector<TokenStream>> impl_predicates(const DeriveItem& item,
-                                                          const TokenStream& crate_path);
+                                                          TokenSlice crate_path);
   // `#crate::Zeroable`: all zeroes is one of the bit patterns.
-  static std::optional<TokenStream> implies_trait(const TokenStream& crate_path);
+  static std::optional<TokenStream> implies_trait(TokenSlice crate_path);
 };
 
 }  // namespace memcraft

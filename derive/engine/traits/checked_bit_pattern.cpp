@@ -14,8 +14,8 @@
 
 namespace memcraft {
 
-TokenStream bits_debug_impl(const TokenStream& name, const TokenStream& fields, bool non_exhaustive,
-                            const TokenStream& crate_path) {
+TokenStream bits_debug_impl(TokenSlice name, TokenSlice fields, bool non_exhaustive,
+                            TokenSlice crate_path) {
   return quote(
       "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
       "impl ::core::fmt::Debug for #name { "
@@ -33,7 +33,7 @@ TokenTree generated_doc() {
 }
 
 Result<TokenStream> CheckedBitPattern::ident(const DeriveItem& /*item*/,
-                                             const TokenStream& crate_path) {
+                                             TokenSlice crate_path) {
   return crate_item_path(crate_path, "CheckedBitPattern");
 }
 
@@ -63,7 +63,7 @@ Status CheckedBitPattern::check_attributes(const DeriveItem& body,
 }
 
 Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item,
-                                               const TokenStream& crate_path) {
+                                               TokenSlice crate_path) {
   // The bits type is a plain struct named after the item; it cannot carry the item's generics.
   if (!item.generics.params.empty()) {
     return SpannedError::call_site(
@@ -75,7 +75,7 @@ Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item,
 }
 
 Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item,
-                                                const TokenStream& crate_path) {
+                                                TokenSlice crate_path) {
   switch (item.kind) {
     case ItemKind::Struct: {
       // The bits type is a struct of its own, where `Self` would mean that struct.
@@ -93,7 +93,7 @@ Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item,
 
 Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, const Fields& fields,
                                                       const std::vector<Attribute>& attributes,
-                                                      const TokenStream& crate_path) {
+                                                      TokenSlice crate_path) {
   TokenStream bits_name{suffixed_ident(name, "Bits", name.span)};
   MC_TRY(Representation repr, get_repr(attributes));
   TokenStream repr_attr = repr.print();
@@ -149,7 +149,7 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
 
 Result<ImplParts> generate_checked_bit_pattern_enum(const DeriveItem& item,
                                                     const std::vector<Variant>& variants,
-                                                    const TokenStream& crate_path) {
+                                                    TokenSlice crate_path) {
   if (enum_has_fields(variants))
     return generate_checked_bit_pattern_enum_with_fields(item, variants, crate_path);
   return generate_checked_bit_pattern_enum_without_fields(item, variants, crate_path);

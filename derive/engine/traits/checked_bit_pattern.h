@@ -9,29 +9,29 @@
 namespace memcraft {
 
 struct CheckedBitPattern : DerivableDefaults {
-  static Result<TokenStream> ident(const DeriveItem& item, const TokenStream& crate_path);
+  static Result<TokenStream> ident(const DeriveItem& item, TokenSlice crate_path);
   // The layouts whose bytes can be described field by field, per item kind; unions refused.
   static Status check_attributes(const DeriveItem& body, const std::vector<Attribute>& attributes);
   // No generic parameters; a struct's fields must be `CheckedBitPattern` themselves.
-  static Result<TokenStream> asserts(const DeriveItem& item, const TokenStream& crate_path);
+  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
   // The bits type and its validation, for structs and both kinds of enums.
-  static Result<ImplParts> trait_impl(const DeriveItem& item, const TokenStream& crate_path);
+  static Result<ImplParts> trait_impl(const DeriveItem& item, TokenSlice crate_path);
 };
 
 // `#bits_name` struct with each field's bits type, its Debug impl, and a validation that checks
 // the fields in order.
 Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, const Fields& fields,
                                                       const std::vector<Attribute>& attributes,
-                                                      const TokenStream& crate_path);
+                                                      TokenSlice crate_path);
 // Fieldless enums and enums with fields (an empty field list counts as fields).
 Result<ImplParts> generate_checked_bit_pattern_enum(const DeriveItem& item,
                                                     const std::vector<Variant>& variants,
-                                                    const TokenStream& crate_path);
+                                                    TokenSlice crate_path);
 
 // The `Debug` impl of a generated bits type, compiled out on spirv: the type's name and
 // `fields`, each `(label, &value),`, through the runtime's `derive::debug_fields`.
-TokenStream bits_debug_impl(const TokenStream& name, const TokenStream& fields, bool non_exhaustive,
-                            const TokenStream& crate_path);
+TokenStream bits_debug_impl(TokenSlice name, TokenSlice fields, bool non_exhaustive,
+                            TokenSlice crate_path);
 
 // The doc string every generated bits type carries.
 TokenTree generated_doc();

@@ -418,14 +418,14 @@ TEST(CheckedBitPattern, Errors) {
 }
 
 // The source token the first generated token with text `text` points at.
-std::string span_of(const ParsedItem& p, const TokenStream& out, const std::string& text) {
-  std::vector<const TokenStream*> stack{&out};
+std::string span_of(const ParsedItem& p, TokenSlice out, const std::string& text) {
+  std::vector<TokenSlice> stack{out};
   while (!stack.empty()) {
-    const TokenStream* s = stack.back();
+    TokenSlice s = stack.back();
     stack.pop_back();
-    for (const TokenTree& t : *s) {
+    for (const TokenTree& t : s) {
       if (t.is_group())
-        stack.push_back(&t.stream);
+        stack.push_back(t.stream);
       else if ((t.is_ident() || t.is_literal()) && t.text == text)
         return p.token(t.span);
     }

@@ -22,7 +22,7 @@ SpanId variant_span(const Variant& v) {
 // `#name Variant #variant`, spanned at the variant. A raw variant name loses its `r#` inside
 // the longer identifier (which is then no keyword).
 TokenTree variant_struct_name(const TokenTree& name, const Variant& v) {
-  std::string variant = v.name.text;
+  std::string variant(v.name.text);
   if (variant.rfind("r#", 0) == 0) variant.erase(0, 2);
   return suffixed_ident(name, ("Variant" + variant).c_str(), variant_span(v));
 }
@@ -40,7 +40,7 @@ std::vector<TokenStream> field_types(const DeriveItem& item, const Variant& v) {
 TokenStream tag_field_name(const std::vector<Variant>& variants) {
   std::vector<std::string> taken;
   taken.reserve(variants.size());
-  for (const Variant& v : variants) taken.push_back(v.name.text);
+  for (const Variant& v : variants) taken.emplace_back(v.name.text);
   return {TokenTree::ident(fresh_name("__tag", taken))};
 }
 
@@ -57,8 +57,8 @@ TokenStream layout_repr(const Representation& repr) {
 // binding into a pattern).
 Result<std::vector<TokenStream>> match_arms(const DeriveItem& item,
                                             const std::vector<Variant>& variants,
-                                            const TokenStream& payload,
-                                            const TokenStream& crate_path) {
+                                            TokenSlice payload,
+                                            TokenSlice crate_path) {
   std::vector<TokenStream> arms;
   arms.reserve(variants.size());
   VariantDiscriminantIterator discriminants(variants);
@@ -82,14 +82,14 @@ Result<std::vector<TokenStream>> match_arms(const DeriveItem& item,
 void variant_union_fields(const DeriveItem& item, const std::vector<Variant>& variants,
                           std::vector<TokenStream>& names, std::vector<TokenStream>& bits_names) {
   for (const Variant& v : variants) {
-    names.push_back({v.name});
-    bits_names.push_back(
-        {TokenTree::ident(variant_struct_name(item.name, v).text + "Bits", item.first_span)});
+    names.push_back(TokenStream{v.name});
+    std::string bits_name(variant_struct_name(item.name, v).text);
+    bits_names.push_back(TokenStream{TokenTree::ident(bits_name + "Bits", item.first_span)});
   }
 }
 
 Result<ImplParts> transparent_layout(const DeriveItem& item, const std::vector<Variant>& variants,
-                                     const TokenStream& crate_path) {
+                                     TokenSlice crate_path) {
   if (variants.size() != 1)
     return SpannedError::call_site("enums with more than one variant cannot be transparent");
   TokenStream bits_name{suffixed_ident(item.name, "Bits", item.first_span)};
@@ -117,7 +117,7 @@ Result<ImplParts> transparent_layout(const DeriveItem& item, const std::vector<V
 
 // A union of per-variant structs that each begin with the tag: a `#[repr(Int)]` enum.
 Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Variant>& variants,
-                                 const Representation& repr, const TokenStream& crate_path) {
+                                 const Representation& repr, TokenSlice crate_path) {
   MC_TRY(std::vector<TokenStream> arms, match_arms(item, variants, quote("bits"), crate_path));
   TokenStream bits_name{suffixed_ident(item.name, "Bits", item.first_span)};
   TokenStream int_type = primitive_integer_type(repr.repr.integer);
@@ -168,7 +168,7 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Varia
 
 // A struct of the tag and a union of per-variant structs: a `#[repr(C)]` or `#[repr(C, Int)]` enum.
 Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& variants,
-                           const Representation& repr, const TokenStream& crate_path) {
+                           const Representation& repr, TokenSlice crate_path) {
   MC_TRY(EnumDiscriminant tag, get_enum_discriminant(item, crate_path));
   MC_TRY(std::vector<TokenStream> arms,
          match_arms(item, variants, quote("bits.payload"), crate_path));
@@ -223,7 +223,7 @@ Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& v
 }  // namespace
 
 Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(
-    const DeriveItem& item, const std::vector<Variant>& variants, const TokenStream& crate_path) {
+    const DeriveItem& item, const std::vector<Variant>& variants, TokenSlice crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   switch (repr.repr.kind) {
     case ReprKind::Transparent:

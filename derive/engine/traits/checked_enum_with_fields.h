@@ -10,6 +10,6 @@ namespace memcraft {
 
 // Transparent, integer (`#[repr(Int)]`) or C (`#[repr(C)]`, `#[repr(C, Int)]`) layout.
 Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(
-    const DeriveItem& item, const std::vector<Variant>& variants, const TokenStream& crate_path);
+    const DeriveItem& item, const std::vector<Variant>& variants, TokenSlice crate_path);
 
 }  // namespace memcraft

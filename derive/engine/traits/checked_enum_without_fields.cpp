@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t kMaxPatternValues = 16;
 
 Result<TokenStream> validity_test(const std::vector<Variant>& variants, SpanId item_span,
-                                  const TokenStream& crate_path) {
+                                  TokenSlice crate_path) {
   i128 min = kI128Max;
   i128 max = kI128Min;
   u128 count = 0;
@@ -62,7 +62,7 @@ Result<TokenStream> validity_test(const std::vector<Variant>& variants, SpanId i
 }  // namespace
 
 Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(
-    const DeriveItem& item, const std::vector<Variant>& variants, const TokenStream& crate_path) {
+    const DeriveItem& item, const std::vector<Variant>& variants, TokenSlice crate_path) {
   MC_TRY(TokenStream test, validity_test(variants, item.first_span, crate_path));
   MC_TRY(EnumDiscriminant discriminant, get_enum_discriminant(item, crate_path));
   MC_TRY(Representation repr, get_repr(item.attrs));

@@ -10,6 +10,6 @@ namespace memcraft {
 // `type Bits = <tag type>;` and a validation that the tag is one of the discriminants: `false`
 // without variants, a range test for one unbroken run, otherwise `matches!` over the values.
 Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(
-    const DeriveItem& item, const std::vector<Variant>& variants, const TokenStream& crate_path);
+    const DeriveItem& item, const std::vector<Variant>& variants, TokenSlice crate_path);
 
 }  // namespace memcraft

@@ -32,11 +32,11 @@ std::string not_contiguous_message(std::vector<i128> values) {
 
 }  // namespace
 
-Result<TokenStream> Contiguous::ident(const DeriveItem& /*item*/, const TokenStream& crate_path) {
+Result<TokenStream> Contiguous::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
   return crate_item_path(crate_path, "Contiguous");
 }
 
-Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, const TokenStream& crate_path) {
+Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   std::optional<IntegerRepr> int_kind = repr.repr.as_integer();
   if (!int_kind) return SpannedError::call_site("Contiguous requires the enum to be #[repr(Int)]");

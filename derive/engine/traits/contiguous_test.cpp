@@ -80,10 +80,10 @@ TEST(Contiguous, BoundsAreLiteralsAtTheItem) {
   testing::ParsedItem p("#[repr(i64)] enum E { A = -9223372036854775808, B }");
   TokenStream out = derive_contiguous(p.src.tokens);
   ASSERT_FALSE(out.empty());
-  const TokenStream& body = out.back().stream;  // the impl's braces
+  TokenSlice body = out.back().stream;  // the impl's braces
   std::vector<std::string> literals;
   for (const TokenTree& t : body)
-    if (t.is_literal()) literals.push_back(t.text + " @ " + p.token(t.span));
+    if (t.is_literal()) literals.push_back(std::string(t.text) + " @ " + p.token(t.span));
   EXPECT_EQ(literals,
             (std::vector<std::string>{"-9223372036854775808 @ #", "-9223372036854775807 @ #"}));
 }

@@ -9,7 +9,7 @@
 
 namespace memcraft {
 
-Result<TokenStream> NoUninit::ident(const DeriveItem& /*item*/, const TokenStream& crate_path) {
+Result<TokenStream> NoUninit::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
   return crate_item_path(crate_path, "NoUninit");
 }
 
@@ -58,7 +58,7 @@ std::vector<const TokenStream*> no_uninit_field_types(const DeriveItem& item) {
 
 }  // namespace
 
-Result<TokenStream> NoUninit::asserts(const DeriveItem& item, const TokenStream& crate_path) {
+Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_CHECK(check_no_generics_unless_packed(item, repr, "NoUninit"));
   if (item.kind == ItemKind::Enum) {
@@ -87,13 +87,13 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, const TokenStream&
 }
 
 Result<std::vector<TokenStream>> NoUninit::impl_predicates(const DeriveItem& item,
-                                                           const TokenStream& crate_path) {
+                                                           TokenSlice crate_path) {
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return field_trait_predicates(item, no_uninit_field_types(item), trait_path);
 }
 
 Result<ImplParts> NoUninit::trait_impl(const DeriveItem& /*item*/,
-                                       const TokenStream& /*crate_path*/) {
+                                       TokenSlice /*crate_path*/) {
   return ImplParts{};
 }
 

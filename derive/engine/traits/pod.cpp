@@ -7,7 +7,7 @@
 
 namespace memcraft {
 
-Result<TokenStream> Pod::ident(const DeriveItem& /*item*/, const TokenStream& crate_path) {
+Result<TokenStream> Pod::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
   return crate_item_path(crate_path, "Pod");
 }
 
@@ -17,7 +17,7 @@ Status Pod::check_attributes(const DeriveItem& /*body*/, const std::vector<Attri
   return SpannedError::call_site("Pod requires the type to be #[repr(C)] or #[repr(transparent)]");
 }
 
-Result<TokenStream> Pod::asserts(const DeriveItem& item, const TokenStream& crate_path) {
+Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_CHECK(check_no_generics_unless_packed(item, repr, "Pod"));
   TokenStream out;
@@ -38,7 +38,7 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, const TokenStream& crat
 }
 
 Result<std::vector<TokenStream>> Pod::impl_predicates(const DeriveItem& item,
-                                                      const TokenStream& crate_path) {
+                                                      TokenSlice crate_path) {
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return field_trait_predicates(item, get_field_types(item.fields), trait_path);
 }

@@ -30,8 +30,8 @@ const char kOneFieldExplicit[] =
     "`#[transparent(Type)]` must match tokenwise with the type in the struct definition, not just "
     "be the same type. You may be able to use a type alias to work around this limitation.";
 
-std::optional<TokenStream> type_from_stream(const TokenStream& outer) {
-  const TokenStream* tokens = &outer;
+std::optional<TokenStream> type_from_stream(TokenSlice outer) {
+  const TokenSlice* tokens = &outer;
   while (!tokens->empty() && tokens->front().is_group()) {
     if (tokens->size() != 1) return std::nullopt;
     tokens = &tokens->front().stream;
@@ -43,7 +43,7 @@ std::optional<TokenStream> type_from_stream(const TokenStream& outer) {
 
 }  // namespace
 
-std::optional<TokenStream> get_wrapped_type_from_stream(const TokenStream& tokens) {
+std::optional<TokenStream> get_wrapped_type_from_stream(TokenSlice tokens) {
   return type_from_stream(tokens);
 }
 
@@ -66,7 +66,7 @@ std::optional<WrappedType> get_wrapped_type(const std::vector<Attribute>& attrib
 }
 
 Result<TokenStream> TransparentWrapper::ident(const DeriveItem& item,
-                                              const TokenStream& crate_path) {
+                                              TokenSlice crate_path) {
   MC_TRY(const Fields* fields, get_struct_fields(item));
   std::optional<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
   if (!wrapped) return SpannedError::call_site(kNeedsAttribute);
@@ -83,7 +83,7 @@ Status TransparentWrapper::check_attributes(const DeriveItem& /*body*/,
 }
 
 Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item,
-                                                const TokenStream& crate_path) {
+                                                TokenSlice crate_path) {
   MC_TRY(const Fields* fields, get_struct_fields(item));
   std::optional<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
   if (!wrapped) return SpannedError::call_site(kNeedsAttribute);
@@ -107,10 +107,10 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item,
   // item's own type stands for it.
   std::vector<TokenStream> others;
   others.reserve(nonwrapped.size());
-  for (const TokenStream& ty : nonwrapped) others.push_back(replace_self(ty, item));
+  for (TokenSlice ty : nonwrapped) others.push_back(replace_self(ty, item));
   std::vector<std::string> taken;
   for (const TokenTree& t : crate_path)
-    if (t.is_ident()) taken.push_back(t.text);
+    if (t.is_ident()) taken.emplace_back(t.text);
   TokenStream param{TokenTree::ident(fresh_name("Z", taken))};
   TokenStream generics = replace_self(impl_generics(item.generics), item);
   TokenStream where = replace_self(where_clause(item.generics.where_clause), item);

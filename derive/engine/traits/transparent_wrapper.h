@@ -11,10 +11,10 @@ namespace memcraft {
 
 struct TransparentWrapper : DerivableDefaults {
   // `#crate::TransparentWrapper<#wrapped>`; structs only.
-  static Result<TokenStream> ident(const DeriveItem& item, const TokenStream& crate_path);
+  static Result<TokenStream> ident(const DeriveItem& item, TokenSlice crate_path);
   static Status check_attributes(const DeriveItem& body, const std::vector<Attribute>& attributes);
   // The compiler proves the other fields zero-sized, of alignment 1, and `Zeroable`.
-  static Result<TokenStream> asserts(const DeriveItem& item, const TokenStream& crate_path);
+  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
   // The impl keeps only the user's predicates.
   static bool requires_where_clause() { return false; }
 };
@@ -30,6 +30,6 @@ std::optional<WrappedType> get_wrapped_type(const std::vector<Attribute>& attrib
 std::optional<TokenStream> get_type_from_simple_attr(const std::vector<Attribute>& attributes,
                                                      const char* name);
 // A leading group (of any delimiter) is looked into, and must be all there is.
-std::optional<TokenStream> get_wrapped_type_from_stream(const TokenStream& tokens);
+std::optional<TokenStream> get_wrapped_type_from_stream(TokenSlice tokens);
 
 }  // namespace memcraft

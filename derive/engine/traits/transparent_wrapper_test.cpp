@@ -135,7 +135,9 @@ TEST(TransparentWrapper, FieldsMatchTokenWise) {
   // A field type that arrives in an invisible group (from a macro's `$t:ty`) is the same tokens.
   TokenStream item = lex("#[repr(transparent)] #[transparent(u16)] struct S { a: (), b: }").value();
   TokenTree& body = item.back();
-  body.stream.push_back(TokenTree::group(Delimiter::None, lex("u16").value()));
+  TokenStream fields = body.stream.to_stream();
+  fields.push_back(TokenTree::group(Delimiter::None, lex("u16").value()));
+  body = TokenTree::group(body.delimiter, fields, body.span, body.open, body.close);
   TokenStream out = derive_transparent(item);
   EXPECT_EQ(testing::test_text(out),
             canon(layout_assertion("S", "u16", "assert_zeroable::<()>();") +

@@ -16,7 +16,7 @@ Result<const Variant*> get_zero_variant(const std::vector<Variant>& variants) {
   return static_cast<const Variant*>(nullptr);
 }
 
-Result<TokenStream> Zeroable::ident(const DeriveItem& /*item*/, const TokenStream& crate_path) {
+Result<TokenStream> Zeroable::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
   return crate_item_path(crate_path, "Zeroable");
 }
 
@@ -74,14 +74,14 @@ Result<std::vector<const TokenStream*>> zeroable_field_types(const DeriveItem& i
 
 }  // namespace
 
-Result<TokenStream> Zeroable::asserts(const DeriveItem& item, const TokenStream& crate_path) {
+Result<TokenStream> Zeroable::asserts(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(std::vector<const TokenStream*> types, zeroable_field_types(item));
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return generate_fields_are_trait_once(item, types, trait_path);
 }
 
 Result<std::vector<TokenStream>> Zeroable::impl_predicates(const DeriveItem& item,
-                                                           const TokenStream& crate_path) {
+                                                           TokenSlice crate_path) {
   MC_TRY(std::vector<const TokenStream*> types, zeroable_field_types(item));
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return field_trait_predicates(item, types, trait_path);

@@ -6,7 +6,7 @@
 namespace memcraft {
 
 struct Zeroable : DerivableDefaults {
-  static Result<TokenStream> ident(const DeriveItem& item, const TokenStream& crate_path);
+  static Result<TokenStream> ident(const DeriveItem& item, TokenSlice crate_path);
   static const char* explicit_bounds_attribute_name() { return "zeroable"; }
   // A struct's fields, or an enum's zero variant's; nothing for unions and for enums without
   // an evaluable zero variant.
@@ -15,9 +15,9 @@ struct Zeroable : DerivableDefaults {
   static Status check_attributes(const DeriveItem& body, const std::vector<Attribute>& attributes);
   // Every field of a struct, or of the enum's zero variant, `Zeroable`; unions unchecked. Here
   // for a generic item, on the impl (`impl_predicates`) otherwise.
-  static Result<TokenStream> asserts(const DeriveItem& item, const TokenStream& crate_path);
+  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
   static Result<std::vector<TokenStream>> impl_predicates(const DeriveItem& item,
-                                                          const TokenStream& crate_path);
+                                                          TokenSlice crate_path);
 };
 
 // The first variant whose discriminant is 0; nullptr when there is none. Later variants'

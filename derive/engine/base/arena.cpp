@@ -1,0 +1,97 @@
+#include "base/arena.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace memcraft {
+namespace {
+
+constexpr std::size_t kAlign = alignof(std::max_align_t);
+constexpr std::size_t kFirstBlock = 16 * 1024;
+
+class Arena {
+ public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  ~Arena() {
+    for (Block& b : blocks_) std::free(b.data);
+  }
+
+  void* allocate(std::size_t size) {
+    size = (size + kAlign - 1) & ~(kAlign - 1);
+    if (blocks_.empty() || blocks_.back().size - used_ < size) grow(size);
+    void* p = blocks_.back().data + used_;
+    used_ += size;
+    return p;
+  }
+
+  std::size_t block_count() const { return blocks_.size(); }
+  std::size_t used() const { return used_; }
+
+  // Back to a mark taken earlier; the first block is kept for the next request.
+  void release(std::size_t blocks, std::size_t used) {
+    std::size_t keep = blocks > 0 ? blocks : 1;
+    while (blocks_.size() > keep) {
+      std::free(blocks_.back().data);
+      blocks_.pop_back();
+    }
+    used_ = blocks > 0 ? used : 0;
+  }
+
+ private:
+  struct Block {
+    char* data;
+    std::size_t size;
+  };
+
+  // Blocks double, so an item of any size costs a logarithmic number of them.
+  void grow(std::size_t size) {
+    std::size_t next = blocks_.empty() ? kFirstBlock : 2 * blocks_.back().size;
+    if (next < size) next = size;
+    char* data = static_cast<char*>(std::malloc(next));
+    if (!data) throw std::bad_alloc();
+    blocks_.push_back(Block{data, next});
+    used_ = 0;
+  }
+
+  std::vector<Block> blocks_;
+  std::size_t used_ = 0;  // of the last block
+};
+
+thread_local Arena own_arena;
+thread_local Arena* current_arena = nullptr;  // null: `own_arena`
+
+Arena& current() { return current_arena ? *current_arena : own_arena; }
+
+Arena& permanent_arena() {
+  static Arena arena;
+  return arena;
+}
+
+}  // namespace
+
+void* arena_allocate(std::size_t size) { return current().allocate(size ? size : 1); }
+
+std::string_view arena_copy(std::string_view text) {
+  if (text.empty()) return {};
+  char* p = static_cast<char*>(arena_allocate(text.size()));
+  std::memcpy(p, text.data(), text.size());
+  return {p, text.size()};
+}
+
+ArenaScope::ArenaScope() : blocks_(own_arena.block_count()), used_(own_arena.used()) {}
+
+ArenaScope::~ArenaScope() { own_arena.release(blocks_, used_); }
+
+PermanentAllocations::PermanentAllocations() : previous_(current_arena) {
+  current_arena = &permanent_arena();
+}
+
+PermanentAllocations::~PermanentAllocations() {
+  current_arena = static_cast<Arena*>(previous_);
+}
+
+}  // namespace memcraft

@@ -1,0 +1,45 @@
+// Bump allocation for token texts and group contents, which are written once and never changed:
+// nothing is freed one by one, so copying a token tree is copying a few words.
+//
+// Everything allocated while an ArenaScope lives goes when it ends (the C entry opens one per
+// request); what is allocated outside any scope (tests, tools) lives as long as its thread.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace memcraft {
+
+// `size` bytes aligned for any object.
+void* arena_allocate(std::size_t size);
+
+// A copy of `text` in the arena.
+std::string_view arena_copy(std::string_view text);
+
+class ArenaScope {
+ public:
+  ArenaScope();
+  ~ArenaScope();
+  ArenaScope(const ArenaScope&) = delete;
+  ArenaScope& operator=(const ArenaScope&) = delete;
+
+ private:
+  std::size_t blocks_;
+  std::size_t used_;
+};
+
+// While one lives, this thread allocates from the process's own arena, which is never released:
+// for caches that outlive requests. Hold the cache's lock around it, so that one thread at a
+// time uses that arena.
+class PermanentAllocations {
+ public:
+  PermanentAllocations();
+  ~PermanentAllocations();
+  PermanentAllocations(const PermanentAllocations&) = delete;
+  PermanentAllocations& operator=(const PermanentAllocations&) = delete;
+
+ private:
+  void* previous_;
+};
+
+}  // namespace memcraft
