@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/arena.h"
 #include "base/span.h"
 
 namespace memcraft {
@@ -45,7 +46,7 @@ struct SpannedError {
   // `::core::compile_error! { "message" }`: the path and `!` carry the start span, the braces
   // and the literal the end span, so the compiler underlines the whole range. Defined with the
   // tokens, in syntax/error.cpp.
-  std::vector<TokenTree> to_compile_error() const;
+  std::vector<TokenTree, ArenaAllocator<TokenTree>> to_compile_error() const;
 };
 
 // "nesting too deep (more than N levels)", at the group or `<` that goes past the limit.

@@ -64,8 +64,35 @@ namespace {
 // Rebuilds `stream` bottom up with `change` applied to every tree, groups included, and the
 // fragments replaced by their tokens: group contents are never changed in place. Groups nest
 // as deep as the input does, so the walk keeps its own stack instead of recursing.
+// No group in the stream nor in its fragments: the common case of a path or a bound.
+bool has_groups(TokenSlice stream) {
+  for (const TokenTree& t : stream) {
+    if (t.is_group()) return true;
+    if (t.is_fragment())
+      for (const TokenTree& f : t.fragment->tokens)
+        if (f.is_group()) return true;
+  }
+  return false;
+}
+
 template <class Change>
 TokenStream rebuild(TokenSlice stream, Change change) {
+  if (!has_groups(stream)) {
+    TokenStream out;
+    out.reserve(stream.size());
+    for (const TokenTree& t : stream) {
+      if (!t.is_fragment()) {
+        out.push_back(t);
+        change(out.back());
+        continue;
+      }
+      for (const TokenTree& f : t.fragment->tokens) {
+        out.push_back(f);
+        change(out.back());
+      }
+    }
+    return out;
+  }
   struct Frame {
     TokenSlice in;
     std::size_t next;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/arena.h"
 #include "base/span.h"
 
 namespace memcraft {
@@ -17,7 +18,8 @@ enum class Delimiter : std::uint8_t { Parenthesis, Bracket, Brace, None };
 enum class Spacing : std::uint8_t { Alone, Joint };
 
 struct TokenTree;
-using TokenStream = std::vector<TokenTree>;
+// Built by appending; its memory is the request's arena's.
+using TokenStream = std::vector<TokenTree, ArenaAllocator<TokenTree>>;
 struct Fragment;
 
 // A run of token trees that is never changed once made: a group's contents, in the arena
