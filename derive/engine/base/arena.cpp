@@ -90,8 +90,6 @@ PermanentAllocations::PermanentAllocations() : previous_(current_arena) {
   current_arena = &permanent_arena();
 }
 
-PermanentAllocations::~PermanentAllocations() {
-  current_arena = static_cast<Arena*>(previous_);
-}
+PermanentAllocations::~PermanentAllocations() { current_arena = static_cast<Arena*>(previous_); }
 
 }  // namespace memcraft

@@ -33,21 +33,13 @@ TokenStream generator_entry(TokenSlice input) {
 }  // namespace
 
 TokenStream derive_pod(TokenSlice input) { return marker_entry<Pod>(input); }
-TokenStream derive_anybitpattern(TokenSlice input) {
-  return marker_entry<AnyBitPattern>(input);
-}
+TokenStream derive_anybitpattern(TokenSlice input) { return marker_entry<AnyBitPattern>(input); }
 TokenStream derive_zeroable(TokenSlice input) { return marker_entry<Zeroable>(input); }
 TokenStream derive_no_uninit(TokenSlice input) { return marker_entry<NoUninit>(input); }
-TokenStream derive_maybe_pod(TokenSlice input) {
-  return marker_entry<CheckedBitPattern>(input);
-}
-TokenStream derive_transparent(TokenSlice input) {
-  return marker_entry<TransparentWrapper>(input);
-}
+TokenStream derive_maybe_pod(TokenSlice input) { return marker_entry<CheckedBitPattern>(input); }
+TokenStream derive_transparent(TokenSlice input) { return marker_entry<TransparentWrapper>(input); }
 TokenStream derive_contiguous(TokenSlice input) { return marker_entry<Contiguous>(input); }
-TokenStream derive_byte_eq(TokenSlice input) {
-  return generator_entry<generate_byte_eq>(input);
-}
+TokenStream derive_byte_eq(TokenSlice input) { return generator_entry<generate_byte_eq>(input); }
 TokenStream derive_byte_hash(TokenSlice input) {
   return generator_entry<generate_byte_hash>(input);
 }

@@ -46,9 +46,7 @@ struct DerivableDefaults {
     return ImplParts{};
   }
   // A second trait implemented with the same generics.
-  static std::optional<TokenStream> implies_trait(TokenSlice /*crate*/) {
-    return std::nullopt;
-  }
+  static std::optional<TokenStream> implies_trait(TokenSlice /*crate*/) { return std::nullopt; }
   // Whether the main impl carries the driver's added predicates, or only the user's.
   static bool requires_where_clause() { return true; }
 };

@@ -30,8 +30,7 @@ Result<std::optional<std::vector<TokenStream>>> read_explicit_bounds(const Deriv
 }
 
 Status add_explicit_bounds(DeriveItem& item, std::vector<TokenStream> predicates,
-                           const std::optional<Fields>& perfect_fields,
-                           TokenSlice trait_path) {
+                           const std::optional<Fields>& perfect_fields, TokenSlice trait_path) {
   const Fields* fields = perfect_fields ? &*perfect_fields : nullptr;
   if (!fields) {
     if (item.kind == ItemKind::Enum)

@@ -175,8 +175,8 @@ TEST(CratePath, ReadsTheLastCrateEntry) {
   TokenStream args = attr[1].stream.to_stream();
   args.back() = TokenTree::group(Delimiter::None, TokenStream{args.back()});
   attr[1] = TokenTree::group(attr[1].delimiter, args, attr[1].span, attr[1].open, attr[1].close);
-  tokens[1] = TokenTree::group(tokens[1].delimiter, attr, tokens[1].span, tokens[1].open,
-                               tokens[1].close);
+  tokens[1] =
+      TokenTree::group(tokens[1].delimiter, attr, tokens[1].span, tokens[1].open, tokens[1].close);
   item = parse_derive_item(tokens);
   ASSERT_TRUE(item.ok());
   ASSERT_TRUE(memcraft_crate_name(*item).ok());

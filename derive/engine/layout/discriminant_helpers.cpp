@@ -16,8 +16,7 @@ const char kNoTag[] =
 
 // `<[u8; size_of::<#measured>()] as #crate::derive::EnumTagIntegerBytes>::#integer`: the
 // compiler picks the integer type whose size is that of the measured fieldless enum.
-TokenStream tag_from_size_of(const TokenTree& measured, bool is_signed,
-                             TokenSlice crate_path) {
+TokenStream tag_from_size_of(const TokenTree& measured, bool is_signed, TokenSlice crate_path) {
   TokenStream name{measured};
   TokenStream integer{TokenTree::ident(is_signed ? "Signed" : "Integer")};
   return quote(
@@ -59,8 +58,7 @@ std::string fresh_name(std::string base, const std::vector<std::string>& taken) 
   return base;
 }
 
-Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item,
-                                               TokenSlice crate_path) {
+Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_TRY(const std::vector<Variant>* variants, get_enum_variants(item));
   switch (repr.repr.kind) {

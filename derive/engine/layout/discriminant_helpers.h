@@ -19,8 +19,7 @@ struct EnumDiscriminant {
 // the integer of the measured enum's size, signed when a discriminant is negative (so the
 // discriminants are literals of it); the discriminants are evaluated for that, and the first
 // one that cannot be is the error.
-Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item,
-                                               TokenSlice crate_path);
+Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlice crate_path);
 // `#repr_attr #[allow(dead_code)] enum #nameDiscriminant { #( #variant , )* }`; fails (never
 // aborts) for a layout kind it has no tag for (Unspecified, Transparent). A variant keeps only
 // its `cfg` attributes: they decide which variants exist, any other (a doc comment, another

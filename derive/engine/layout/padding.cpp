@@ -56,8 +56,7 @@ std::string unraw(std::string_view ident) {
 }  // namespace
 
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
-                                               const char* for_trait,
-                                               TokenSlice crate_path) {
+                                               const char* for_trait, TokenSlice crate_path) {
   MC_TRY(Fields fields, get_fields(item, variant));
   // The parts whose sizes must add up to the item's: for an enum variant the tag first, named
   // by the discriminant enum the caller emits beside this assertion. The item has no generic

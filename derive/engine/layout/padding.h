@@ -13,8 +13,7 @@ namespace memcraft {
 // The message is "derive(#for_trait) was applied to a type with padding", followed by ": in variant
 // `V`" for a variant.
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
-                                               const char* for_trait,
-                                               TokenSlice crate_path);
+                                               const char* for_trait, TokenSlice crate_path);
 
 // The same assertion with `#nameDiscriminant` as the only part: a fieldless enum is as large as
 // its tag (an alignment beyond the tag's leaves padding bytes after it).

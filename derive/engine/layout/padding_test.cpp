@@ -49,8 +49,9 @@ TEST(NoPadding, SumsThePartsOfAStructOrVariant) {
         c.variant < 0 ? nullptr : &p.item.variants[static_cast<std::size_t>(c.variant)];
     auto out = generate_assert_no_padding(p.item, v, "Pod", crate);
     ASSERT_TRUE(out.ok()) << c.item;
-    const std::string message = std::string("derive(Pod) was applied to a type with padding") +
-                                (v ? std::string(": in variant `") + std::string(v->name.text) + "`" : "");
+    const std::string message =
+        std::string("derive(Pod) was applied to a type with padding") +
+        (v ? std::string(": in variant `") + std::string(v->name.text) + "`" : "");
     EXPECT_EQ(canon(to_string(*out)),
               canon(std::string("const _: () = ::memcraft::__assert_no_padding(") +
                     "::core::mem::size_of::<S>() == " + c.sizes + ", \"" + message + "\");"))

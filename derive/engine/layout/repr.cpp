@@ -156,10 +156,8 @@ TokenStream Representation::print() const {
   };
   if (packed) modifier("packed", *packed);
   if (align) modifier("align", *align);
-  TokenStream attr_body{TokenTree::ident("repr"),
-                        TokenTree::group(Delimiter::Parenthesis, hints)};
-  return TokenStream{TokenTree::punct('#'),
-                     TokenTree::group(Delimiter::Bracket, attr_body)};
+  TokenStream attr_body{TokenTree::ident("repr"), TokenTree::group(Delimiter::Parenthesis, hints)};
+  return TokenStream{TokenTree::punct('#'), TokenTree::group(Delimiter::Bracket, attr_body)};
 }
 
 Result<Representation> get_repr(const std::vector<Attribute>& attributes) {

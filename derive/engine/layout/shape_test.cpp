@@ -14,8 +14,7 @@ using testing::ParsedItem;
 TokenStream pod_path() { return lex("::memcraft::Pod").value(); }
 
 // The tokens of `stream` that carry a source span, in order.
-void collect_sourced(TokenSlice stream, const ParsedItem& p,
-                     std::vector<std::string>& out) {
+void collect_sourced(TokenSlice stream, const ParsedItem& p, std::vector<std::string>& out) {
   for (const TokenTree& t : stream) {
     if (t.is_group()) {
       collect_sourced(t.stream, p, out);

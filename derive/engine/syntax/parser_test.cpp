@@ -36,8 +36,8 @@ TokenStream with_invisible_groups(TokenStream in) {
   for (std::size_t i = 0; i < in.size(); ++i) {
     TokenTree& t = in[i];
     if (t.is_group())
-      t = TokenTree::group(t.delimiter, with_invisible_groups(t.stream.to_stream()), t.span,
-                           t.open, t.close);
+      t = TokenTree::group(t.delimiter, with_invisible_groups(t.stream.to_stream()), t.span, t.open,
+                           t.close);
     if (t.is_punct('$') && i + 1 < in.size() && in[i + 1].is_group(Delimiter::Parenthesis)) {
       TokenTree& g = in[++i];
       out.push_back(TokenTree::group(Delimiter::None, with_invisible_groups(g.stream.to_stream()),

@@ -168,7 +168,6 @@ class WireReader {
   std::vector<std::pair<std::uint32_t, TokenStream>> fragments_;  // answers: spelled out so far
 };
 
-
 // The request's tokens that an answer can name, with their span ids: in the order of the
 // request, which is the order of their ids (see `read_span`).
 void index_inputs(TokenSlice s, std::vector<std::pair<SpanId, const TokenTree*>>& out) {

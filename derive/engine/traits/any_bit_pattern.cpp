@@ -5,8 +5,7 @@
 
 namespace memcraft {
 
-Result<TokenStream> AnyBitPattern::ident(const DeriveItem& /*item*/,
-                                         TokenSlice crate_path) {
+Result<TokenStream> AnyBitPattern::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
   return crate_item_path(crate_path, "AnyBitPattern");
 }
 

@@ -32,8 +32,7 @@ TokenTree generated_doc() {
   return string_token(" `memcraft`-generated type for internal purposes only.");
 }
 
-Result<TokenStream> CheckedBitPattern::ident(const DeriveItem& /*item*/,
-                                             TokenSlice crate_path) {
+Result<TokenStream> CheckedBitPattern::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
   return crate_item_path(crate_path, "CheckedBitPattern");
 }
 
@@ -62,8 +61,7 @@ Status CheckedBitPattern::check_attributes(const DeriveItem& body,
   return SpannedError::call_site("CheckedBitPattern can only be derived on enums and structs");
 }
 
-Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item,
-                                               TokenSlice crate_path) {
+Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item, TokenSlice crate_path) {
   // The bits type is a plain struct named after the item; it cannot carry the item's generics.
   if (!item.generics.params.empty()) {
     return SpannedError::call_site(
@@ -74,8 +72,7 @@ Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item,
   return generate_fields_are_trait(item, nullptr, std::move(trait_path));
 }
 
-Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item,
-                                                TokenSlice crate_path) {
+Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item, TokenSlice crate_path) {
   switch (item.kind) {
     case ItemKind::Struct: {
       // The bits type is a struct of its own, where `Self` would mean that struct.

@@ -57,8 +57,7 @@ TokenStream layout_repr(const Representation& repr) {
 // binding into a pattern).
 Result<std::vector<TokenStream>> match_arms(const DeriveItem& item,
                                             const std::vector<Variant>& variants,
-                                            TokenSlice payload,
-                                            TokenSlice crate_path) {
+                                            TokenSlice payload, TokenSlice crate_path) {
   std::vector<TokenStream> arms;
   arms.reserve(variants.size());
   VariantDiscriminantIterator discriminants(variants);

@@ -92,8 +92,7 @@ Result<std::vector<TokenStream>> NoUninit::impl_predicates(const DeriveItem& ite
   return field_trait_predicates(item, no_uninit_field_types(item), trait_path);
 }
 
-Result<ImplParts> NoUninit::trait_impl(const DeriveItem& /*item*/,
-                                       TokenSlice /*crate_path*/) {
+Result<ImplParts> NoUninit::trait_impl(const DeriveItem& /*item*/, TokenSlice /*crate_path*/) {
   return ImplParts{};
 }
 

@@ -65,8 +65,7 @@ std::optional<WrappedType> get_wrapped_type(const std::vector<Attribute>& attrib
   return WrappedType{*types.front(), false};
 }
 
-Result<TokenStream> TransparentWrapper::ident(const DeriveItem& item,
-                                              TokenSlice crate_path) {
+Result<TokenStream> TransparentWrapper::ident(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(const Fields* fields, get_struct_fields(item));
   std::optional<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
   if (!wrapped) return SpannedError::call_site(kNeedsAttribute);
@@ -82,8 +81,7 @@ Status TransparentWrapper::check_attributes(const DeriveItem& /*body*/,
       "TransparentWrapper requires the struct to be #[repr(transparent)]");
 }
 
-Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item,
-                                                TokenSlice crate_path) {
+Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(const Fields* fields, get_struct_fields(item));
   std::optional<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
   if (!wrapped) return SpannedError::call_site(kNeedsAttribute);
