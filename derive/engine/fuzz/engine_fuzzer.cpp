@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/arena.h"
 #include "entry/registry.h"
 #include "memcraft/engine.h"
 #include "tokens/lexer.h"
@@ -31,7 +32,7 @@ std::size_t count_compile_errors(TokenSlice s) {
 }
 
 // `request` as the bridge sent it, and the tokens the decoder read from it.
-void run_all(const std::uint8_t* request, std::size_t size, TokenSlice input) {
+void run_all(const std::uint8_t* request, std::size_t size, const TokenStream& input) {
   for (std::uint32_t derive = 0; derive < kDeriveCount; ++derive) {
     std::uint8_t* answer = nullptr;
     std::size_t answer_len = 0;
@@ -50,6 +51,7 @@ void run_all(const std::uint8_t* request, std::size_t size, TokenSlice input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ArenaScope run;  // what this input's tokens took goes with it, as for a request
   auto wire = decode_wire(data, size);
   if (wire.ok()) {
     run_all(data, size, *wire);
