@@ -46,9 +46,9 @@ bool read_file(const char* path, std::string& out) {
 struct Source {
   const char* path;
   std::string text;
-  std::vector<std::uint32_t> positions;  // byte offset of span id i + 1
+  Vec<std::uint32_t> positions;  // byte offset of span id i + 1
 
-  std::vector<std::size_t> line_starts;  // byte offset of each line
+  Vec<std::size_t> line_starts;  // byte offset of each line
 
   void index_lines() {
     line_starts.push_back(0);
@@ -79,7 +79,7 @@ const DeriveRecord* find_derive(std::string_view name) {
 
 struct FoundItem {
   TokenStream tokens;
-  std::vector<std::pair<const DeriveRecord*, SpanId>> derives;  // with the derive name's span
+  Vec<std::pair<const DeriveRecord*, SpanId>> derives;  // with the derive name's span
 };
 
 // The derives of ours named in one `#[derive(...)]` attribute's bracket group.
@@ -98,7 +98,7 @@ void collect_derives(const TokenTree& bracket, FoundItem& item) {
 
 // Splits a token stream into items: attributes, then tokens up to a top-level `;` or brace group.
 // Recurses into `mod name { ... }`.
-void find_items(TokenSlice s, std::vector<FoundItem>& out) {
+void find_items(TokenSlice s, Vec<FoundItem>& out) {
   std::size_t i = 0;
   while (i < s.size()) {
     FoundItem item;
@@ -216,7 +216,7 @@ bool as_compile_error(TokenSlice s, std::string& message, SpanId& span) {
 
 int main(int argc, char** argv) {
   bool use_rustfmt = false;
-  std::vector<std::string> args;
+  Vec<std::string> args;
   for (int a = 1; a < argc; ++a) {
     std::string arg = argv[a];
     if (arg == "-h" || arg == "--help") {
@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
                 tokens.error().message.c_str());
     return 1;
   }
-  std::vector<const DeriveRecord*> only;
+  Vec<const DeriveRecord*> only;
   for (std::size_t a = 1; a < args.size(); ++a) {
     const DeriveRecord* d = find_derive(args[a]);
     if (!d) {
@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
     }
     only.push_back(d);
   }
-  std::vector<FoundItem> items;
+  Vec<FoundItem> items;
   find_items(*tokens, items);
   int errors = 0;
   for (FoundItem& item : items) {

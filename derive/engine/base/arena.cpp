@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <vector>
+#include "base/vec.h"
 
 namespace memcraft {
 namespace {
@@ -57,7 +57,7 @@ class Arena {
     used_ = 0;
   }
 
-  std::vector<Block> blocks_;
+  Vec<Block> blocks_;
   std::size_t used_ = 0;  // of the last block
 };
 

@@ -16,18 +16,11 @@ void* arena_allocate(std::size_t size);
 // A copy of `text` in the arena.
 std::string_view arena_copy(std::string_view text);
 
-// For containers of plain data whose memory goes with the arena: freeing is a no-op, and a
-// vector that grows leaves its old buffer behind (its sizes double, so at most as much again).
-template <class T>
-struct ArenaAllocator {
-  using value_type = T;
-  ArenaAllocator() = default;
-  template <class U>
-  ArenaAllocator(const ArenaAllocator<U>&) {}  // NOLINT(google-explicit-constructor)
-  T* allocate(std::size_t n) { return static_cast<T*>(arena_allocate(n * sizeof(T))); }
-  void deallocate(T*, std::size_t) {}
-  friend bool operator==(ArenaAllocator, ArenaAllocator) { return true; }
-  friend bool operator!=(ArenaAllocator, ArenaAllocator) { return false; }
+// For arrays whose memory goes with the arena (base/vec.h): freeing is a no-op, and an array
+// that grows leaves its old buffer behind (its sizes double, so at most as much again).
+struct ArenaBytes {
+  static void* allocate(std::size_t bytes) { return arena_allocate(bytes); }
+  static void deallocate(void*) {}
 };
 
 class ArenaScope {

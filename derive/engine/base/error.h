@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
-#include <vector>
+#include "base/vec.h"
 
 #include "base/arena.h"
 #include "base/span.h"
@@ -46,7 +46,7 @@ struct SpannedError {
   // `::core::compile_error! { "message" }`: the path and `!` carry the start span, the braces
   // and the literal the end span, so the compiler underlines the whole range. Defined with the
   // tokens, in syntax/error.cpp.
-  std::vector<TokenTree, ArenaAllocator<TokenTree>> to_compile_error() const;
+  Vec<TokenTree, ArenaBytes> to_compile_error() const;
 };
 
 // "nesting too deep (more than N levels)", at the group or `<` that goes past the limit.

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <optional>
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/error.h"
 #include "syntax/item.h"
@@ -28,8 +28,7 @@ struct DerivableDefaults {
     return std::nullopt;
   }
   // Reads the item's body (kind, fields, variants) and its outer attributes.
-  static Status check_attributes(const DeriveItem& /*body*/,
-                                 const std::vector<Attribute>& /*attributes*/) {
+  static Status check_attributes(const DeriveItem& /*body*/, const Vec<Attribute>& /*attributes*/) {
     return ok_status();
   }
   static Result<TokenStream> asserts(const DeriveItem& /*item*/, TokenSlice /*crate*/) {
@@ -38,9 +37,9 @@ struct DerivableDefaults {
   // Predicates the main impl carries after the driver's: the field checks of an item without
   // generic parameters (the checks `asserts` makes for generic items). Not asked for in
   // explicit-bounds mode, where the driver already bounds every perfect-derive field's type.
-  static Result<std::vector<TokenStream>> impl_predicates(const DeriveItem& /*item*/,
-                                                          TokenSlice /*crate*/) {
-    return std::vector<TokenStream>{};
+  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& /*item*/,
+                                                  TokenSlice /*crate*/) {
+    return Vec<TokenStream>{};
   }
   static Result<ImplParts> trait_impl(const DeriveItem& /*item*/, TokenSlice /*crate*/) {
     return ImplParts{};

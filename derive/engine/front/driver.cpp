@@ -16,20 +16,19 @@ void add_trait_marker(Generics& generics, TokenSlice trait_path) {
   }
 }
 
-Result<std::optional<std::vector<TokenStream>>> read_explicit_bounds(const DeriveItem& item,
-                                                                     const char* attr_name) {
-  MC_TRY(std::vector<std::vector<TokenStream>> lists,
-         find_and_parse_helper_attributes<std::vector<TokenStream>>(
-             item.attrs, attr_name, "bound", &parse_where_predicates, "Type: Trait",
-             "invalid where predicate"));
-  if (lists.empty()) return std::optional<std::vector<TokenStream>>{};
-  std::vector<TokenStream> all;
-  for (std::vector<TokenStream>& list : lists)
+Result<std::optional<Vec<TokenStream>>> read_explicit_bounds(const DeriveItem& item,
+                                                             const char* attr_name) {
+  MC_TRY(Vec<Vec<TokenStream>> lists, find_and_parse_helper_attributes<Vec<TokenStream>>(
+                                          item.attrs, attr_name, "bound", &parse_where_predicates,
+                                          "Type: Trait", "invalid where predicate"));
+  if (lists.empty()) return std::optional<Vec<TokenStream>>{};
+  Vec<TokenStream> all;
+  for (Vec<TokenStream>& list : lists)
     for (TokenStream& predicate : list) all.push_back(std::move(predicate));
-  return std::optional<std::vector<TokenStream>>{std::move(all)};
+  return std::optional<Vec<TokenStream>>{std::move(all)};
 }
 
-Status add_explicit_bounds(DeriveItem& item, std::vector<TokenStream> predicates,
+Status add_explicit_bounds(DeriveItem& item, Vec<TokenStream> predicates,
                            const std::optional<Fields>& perfect_fields, TokenSlice trait_path) {
   const Fields* fields = perfect_fields ? &*perfect_fields : nullptr;
   if (!fields) {
@@ -40,7 +39,7 @@ Status add_explicit_bounds(DeriveItem& item, std::vector<TokenStream> predicates
     fields = &item.fields;
   }
   // Copied first: `fields` may be the item's own, and the where clause grows below.
-  std::vector<TokenStream> field_bounds;
+  Vec<TokenStream> field_bounds;
   for (const Field& field : fields->fields)
     field_bounds.push_back(quote("#ty: #trait", {{"ty", field.ty}, {"trait", trait_path}}));
   if (!item.generics.where_clause) item.generics.where_clause = WhereClause{};
@@ -50,7 +49,7 @@ Status add_explicit_bounds(DeriveItem& item, std::vector<TokenStream> predicates
   return ok_status();
 }
 
-TokenStream where_clause_with(std::optional<WhereClause> clause, std::vector<TokenStream> more) {
+TokenStream where_clause_with(std::optional<WhereClause> clause, Vec<TokenStream> more) {
   if (more.empty()) return where_clause(clause);
   if (!clause) clause = WhereClause{};
   for (TokenStream& predicate : more) clause->predicates.push_back(std::move(predicate));

@@ -19,17 +19,17 @@ void add_trait_marker(Generics& generics, TokenSlice trait_path);
 void add_where_predicate(Generics& generics, TokenStream predicate);
 
 // The predicates of every `#[attr_name(bound = "...")]` in order; nothing when there is none.
-Result<std::optional<std::vector<TokenStream>>> read_explicit_bounds(const DeriveItem& item,
-                                                                     const char* attr_name);
+Result<std::optional<Vec<TokenStream>>> read_explicit_bounds(const DeriveItem& item,
+                                                             const char* attr_name);
 
 // Explicit-bounds mode: the user's predicates, then `#field_ty: #trait_path` for each field
 // of `fields` (the trait's perfect-derive fields, or a struct's own). Fails for an enum or a
 // union without such fields.
-Status add_explicit_bounds(DeriveItem& item, std::vector<TokenStream> predicates,
+Status add_explicit_bounds(DeriveItem& item, Vec<TokenStream> predicates,
                            const std::optional<Fields>& fields, TokenSlice trait_path);
 
 // `clause` with `more` appended, printed as a where clause.
-TokenStream where_clause_with(std::optional<WhereClause> clause, std::vector<TokenStream> more);
+TokenStream where_clause_with(std::optional<WhereClause> clause, Vec<TokenStream> more);
 
 // What the driver emits once the trait's operations have run.
 struct MarkerOutput {
@@ -49,7 +49,7 @@ Result<TokenStream> derive_marker_trait_inner(DeriveItem item) {
   MC_TRY(TokenStream trait_path, D::ident(item, crate_path));
   const std::optional<WhereClause> user_where = item.generics.where_clause;
 
-  std::optional<std::vector<TokenStream>> explicit_bounds;
+  std::optional<Vec<TokenStream>> explicit_bounds;
   if (const char* attr = D::explicit_bounds_attribute_name()) {
     MC_TRY(explicit_bounds, read_explicit_bounds(item, attr));
   }
@@ -64,7 +64,7 @@ Result<TokenStream> derive_marker_trait_inner(DeriveItem item) {
   MC_CHECK(D::check_attributes(item, item.attrs));
   MarkerOutput output;
   MC_TRY(output.asserts, D::asserts(item, crate_path));
-  std::vector<TokenStream> field_predicates;
+  Vec<TokenStream> field_predicates;
   if (!explicit_bounds) {
     MC_TRY(field_predicates, D::impl_predicates(item, crate_path));
   }

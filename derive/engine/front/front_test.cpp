@@ -27,7 +27,7 @@ struct ProbeBounds : Probe {
 struct Recorder : Probe {
   static inline std::string calls;
   static inline std::string fail_in;
-  static Status check_attributes(const DeriveItem&, const std::vector<Attribute>&) {
+  static Status check_attributes(const DeriveItem&, const Vec<Attribute>&) {
     calls += "check ";
     if (fail_in == "check") return SpannedError::call_site("check failed");
     return ok_status();

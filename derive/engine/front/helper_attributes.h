@@ -2,7 +2,7 @@
 #pragma once
 
 #include <string>
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/error.h"
 #include "syntax/item.h"
@@ -16,11 +16,10 @@ using ValueParser = Result<T> (*)(TokenSlice tokens);
 // Reads every outer `#[attr_name(key = "...")]` in order and parses each string with `parser`;
 // the tokens of the string carry the literal's span. Fails with the first malformed attribute.
 template <class T>
-Result<std::vector<T>> find_and_parse_helper_attributes(const std::vector<Attribute>& attributes,
-                                                        const char* attr_name, const char* key,
-                                                        ValueParser<T> parser,
-                                                        const char* example_value,
-                                                        const char* invalid_value_message);
+Result<Vec<T>> find_and_parse_helper_attributes(const Vec<Attribute>& attributes,
+                                                const char* attr_name, const char* key,
+                                                ValueParser<T> parser, const char* example_value,
+                                                const char* invalid_value_message);
 
 // The string literal of a well-formed `#[attr_name(key = "...")]`, checked as above.
 Result<const TokenTree*> helper_attribute_string(const Attribute& attr, const char* attr_name,
@@ -29,12 +28,11 @@ Result<const TokenTree*> helper_attribute_string(const Attribute& attr, const ch
 Result<TokenStream> string_literal_tokens(const TokenTree& literal);
 
 template <class T>
-Result<std::vector<T>> find_and_parse_helper_attributes(const std::vector<Attribute>& attributes,
-                                                        const char* attr_name, const char* key,
-                                                        ValueParser<T> parser,
-                                                        const char* example_value,
-                                                        const char* invalid_value_message) {
-  std::vector<T> out;
+Result<Vec<T>> find_and_parse_helper_attributes(const Vec<Attribute>& attributes,
+                                                const char* attr_name, const char* key,
+                                                ValueParser<T> parser, const char* example_value,
+                                                const char* invalid_value_message) {
+  Vec<T> out;
   for (const Attribute& attr : attributes) {
     if (attr.style != AttrStyle::Outer || !attr.is(attr_name)) continue;
     MC_TRY(const TokenTree* literal, helper_attribute_string(attr, attr_name, key, example_value));

@@ -49,9 +49,9 @@ struct Request {
 // What the test needs of an answer, read straight from its bytes: the answer may nest deeper
 // than a request may (generated code around a field type), so it is not decoded into trees.
 struct Answer {
-  std::string messages;             // the string literals of a compile error
-  std::vector<SpanId> error_spans;  // the error's spans other than the call site
-  bool has_impl = false;            // an `impl` (of a trait: the answer is generated code)
+  std::string messages;     // the string literals of a compile error
+  Vec<SpanId> error_spans;  // the error's spans other than the call site
+  bool has_impl = false;    // an `impl` (of a trait: the answer is generated code)
 };
 
 std::uint32_t read_u32(const std::uint8_t* p) {

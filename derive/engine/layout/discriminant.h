@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <utility>
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/error.h"
 #include "syntax/item.h"
@@ -24,15 +24,14 @@ struct VariantDiscriminant {
 // for. Implicit discriminants count on from the last one, wrapping at 128 bits.
 class VariantDiscriminantIterator {
  public:
-  explicit VariantDiscriminantIterator(const std::vector<Variant>& variants)
-      : variants_(variants) {}
+  explicit VariantDiscriminantIterator(const Vec<Variant>& variants) : variants_(variants) {}
 
   // Nothing when all variants are done; otherwise the next pair or the error of its variant
   // (which leaves `last_value` unchanged).
   std::optional<Result<VariantDiscriminant>> next();
 
  private:
-  const std::vector<Variant>& variants_;
+  const Vec<Variant>& variants_;
   std::size_t pos_ = 0;
   i128 last_value_ = -1;
 };

@@ -25,7 +25,7 @@ TokenStream tag_from_size_of(const TokenTree& measured, bool is_signed, TokenSli
       {{"name", name}, {"crate", crate_path}, {"integer", integer}});
 }
 
-Result<bool> has_negative_discriminant(const std::vector<Variant>& variants) {
+Result<bool> has_negative_discriminant(const Vec<Variant>& variants) {
   bool negative = false;
   VariantDiscriminantIterator discriminants(variants);
   while (std::optional<Result<VariantDiscriminant>> next = discriminants.next()) {
@@ -49,7 +49,7 @@ std::string without_raw_prefix(std::string_view ident) {
   return std::string(ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident);
 }
 
-std::string fresh_name(std::string base, const std::vector<std::string>& taken) {
+std::string fresh_name(std::string base, const Vec<std::string>& taken) {
   auto is_taken = [&](const std::string& name) {
     return std::any_of(taken.begin(), taken.end(),
                        [&](const std::string& t) { return without_raw_prefix(t) == name; });
@@ -60,7 +60,7 @@ std::string fresh_name(std::string base, const std::vector<std::string>& taken) 
 
 Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
-  MC_TRY(const std::vector<Variant>* variants, get_enum_variants(item));
+  MC_TRY(const Vec<Variant>* variants, get_enum_variants(item));
   switch (repr.repr.kind) {
     case ReprKind::Integer:
     case ReprKind::CWithInteger:
@@ -81,7 +81,7 @@ Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlic
 
 Result<TokenStream> generate_enum_discriminant(const DeriveItem& item) {
   MC_TRY(Representation repr, get_repr(item.attrs));
-  MC_TRY(const std::vector<Variant>* variants, get_enum_variants(item));
+  MC_TRY(const Vec<Variant>* variants, get_enum_variants(item));
   TokenStream repr_attr;
   switch (repr.repr.kind) {
     case ReprKind::C:
@@ -97,7 +97,7 @@ Result<TokenStream> generate_enum_discriminant(const DeriveItem& item) {
       return SpannedError::call_site(kNoTag);
   }
   // Each variant as a unit variant: its `cfg` attributes, its name and its `= expr`, as written.
-  std::vector<TokenStream> copies;
+  Vec<TokenStream> copies;
   copies.reserve(variants->size());
   for (const Variant& v : *variants) {
     TokenStream copy;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <string>
-#include <vector>
+#include "base/vec.h"
 
 #include "layout/repr.h"
 #include "syntax/error.h"
@@ -38,6 +38,6 @@ std::string without_raw_prefix(std::string_view ident);
 
 // `base`, with `_` appended until it is none of `taken` (compared without `r#`): a name for a
 // generated field or parameter beside names the user chose.
-std::string fresh_name(std::string base, const std::vector<std::string>& taken);
+std::string fresh_name(std::string base, const Vec<std::string>& taken);
 
 }  // namespace memcraft

@@ -2,7 +2,7 @@
 
 #include <string>
 #include <utility>
-#include <vector>
+#include "base/vec.h"
 
 #include "layout/discriminant_helpers.h"
 #include "layout/shape.h"
@@ -26,7 +26,7 @@ std::string padding_message(const char* for_trait) {
 // of the user's (a constant `i` or `sum`) can turn a binding into a pattern.
 constexpr std::size_t kChainedSizes = 16;
 
-TokenStream assert_size_is_sum(const DeriveItem& item, const std::vector<TokenStream>& parts,
+TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenStream>& parts,
                                const std::string& message, TokenSlice crate_path) {
   TokenStream name{item.name};
   TokenTree literal = string_token(message);
@@ -61,7 +61,7 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
   // The parts whose sizes must add up to the item's: for an enum variant the tag first, named
   // by the discriminant enum the caller emits beside this assertion. The item has no generic
   // parameters (the callers refuse those), so `Self` is its bare name.
-  std::vector<TokenStream> parts;
+  Vec<TokenStream> parts;
   parts.reserve(fields.fields.size() + 1);
   if (item.kind == ItemKind::Enum) parts.push_back(discriminant_part(item));
   for (const TokenStream* ty : get_field_types(fields)) parts.push_back(replace_self(*ty, item));

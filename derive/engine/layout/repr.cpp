@@ -2,7 +2,7 @@
 
 #include <string>
 #include <utility>
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/arg_parser.h"
 #include "tokens/literal.h"
@@ -32,7 +32,7 @@ std::optional<Repr> combine_hint(Repr current, Repr hint) {
 // invisible groups nest as deep as macros do.
 TokenStream without_invisible_groups(TokenSlice tokens) {
   TokenStream out;
-  std::vector<std::pair<const TokenSlice*, std::size_t>> frames{{&tokens, 0}};
+  Vec<std::pair<const TokenSlice*, std::size_t>> frames{{&tokens, 0}};
   while (!frames.empty()) {
     auto& [stream, index] = frames.back();
     if (index == stream->size()) {
@@ -160,7 +160,7 @@ TokenStream Representation::print() const {
   return TokenStream{TokenTree::punct('#'), TokenTree::group(Delimiter::Bracket, attr_body)};
 }
 
-Result<Representation> get_repr(const std::vector<Attribute>& attributes) {
+Result<Representation> get_repr(const Vec<Attribute>& attributes) {
   Representation acc;
   for (const Attribute& attr : attributes) {
     if (!attr.is("repr")) continue;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/error.h"
 #include "syntax/item.h"
@@ -63,6 +63,6 @@ struct Representation {
 };
 
 // All `#[repr(...)]` attributes of the item merged into one value.
-Result<Representation> get_repr(const std::vector<Attribute>& attributes);
+Result<Representation> get_repr(const Vec<Attribute>& attributes);
 
 }  // namespace memcraft

@@ -49,7 +49,7 @@ TEST(Repr, ReadsMergesAndPrintsCanonically) {
     TokenStream printed = repr->print();
     EXPECT_EQ(to_string(printed), canon(c.printed)) << c.attrs;
     // Printed tokens are ours, not copies of the source.
-    std::vector<TokenSlice> pending{printed};
+    Vec<TokenSlice> pending{printed};
     while (!pending.empty()) {
       TokenSlice s = pending.back();
       pending.pop_back();

@@ -2,7 +2,7 @@
 
 #include <string>
 #include <utility>
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/generics.h"
 #include "tokens/quote.h"
@@ -31,20 +31,20 @@ Result<const Fields*> get_struct_fields(const DeriveItem& item) {
   return &item.fields;
 }
 
-Result<const std::vector<Variant>*> get_enum_variants(const DeriveItem& item) {
+Result<const Vec<Variant>*> get_enum_variants(const DeriveItem& item) {
   if (item.kind != ItemKind::Enum)
     return SpannedError::call_site("deriving this trait is only supported for enums");
   return &item.variants;
 }
 
-bool enum_has_fields(const std::vector<Variant>& variants) {
+bool enum_has_fields(const Vec<Variant>& variants) {
   for (const Variant& v : variants)
     if (v.fields.form != FieldsForm::Unit) return true;
   return false;
 }
 
-std::vector<const TokenStream*> get_field_types(const Fields& fields) {
-  std::vector<const TokenStream*> types;
+Vec<const TokenStream*> get_field_types(const Fields& fields) {
+  Vec<const TokenStream*> types;
   types.reserve(fields.fields.size());
   for (const Field& f : fields.fields) types.push_back(&f.ty);
   return types;
@@ -67,7 +67,7 @@ void append_replacing_self(TokenStream& top, TokenSlice tokens, TokenSlice self)
     std::size_t index;
     TokenStream out;
   };
-  std::vector<Frame> frames;
+  Vec<Frame> frames;
   frames.push_back(Frame{tokens, 0, {}});
   while (true) {
     Frame& f = frames.back();
@@ -126,7 +126,7 @@ SpanId last_source_span(TokenSlice ty) {
 }
 
 bool names_qualified_path(TokenSlice tokens) {
-  std::vector<const TokenSlice*> pending{&tokens};
+  Vec<const TokenSlice*> pending{&tokens};
   while (!pending.empty()) {
     const TokenSlice* s = pending.back();
     pending.pop_back();
@@ -160,7 +160,7 @@ namespace {
 
 // One check item: a function under the item's own generics and where clause (`Self` replaced,
 // since it is outside the impl) that requires `trait_path` of every type in `types`.
-TokenStream check_item(const DeriveItem& item, const std::vector<TokenStream>& types,
+TokenStream check_item(const DeriveItem& item, const Vec<TokenStream>& types,
                        TokenSlice trait_path) {
   TokenStream generics = impl_generics(item.generics);
   TokenStream where = replace_self(where_clause(item.generics.where_clause), item);
@@ -185,7 +185,7 @@ Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Vari
   // The field types keep their source spans, so an unsatisfied bound is reported at the field.
   // One item per field: each failing field is then reported on its own.
   TokenStream out;
-  std::vector<TokenStream> one(1);
+  Vec<TokenStream> one(1);
   for (Field& f : fields.fields) {
     one[0] = replace_self(f.ty, item);
     extend(out, check_item(item, one, trait_path));
@@ -201,19 +201,19 @@ Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Vari
 // clause is the check. For a generic item it would not be: a predicate over a type parameter
 // only narrows where the impl applies, so those items keep a body, one for all their fields.
 TokenStream generate_fields_are_trait_once(const DeriveItem& item,
-                                           const std::vector<const TokenStream*>& field_types,
+                                           const Vec<const TokenStream*>& field_types,
                                            TokenSlice trait_path) {
-  std::vector<TokenStream> types;
+  Vec<TokenStream> types;
   for (const TokenStream* ty : field_types)
     if (!checked_on_impl(item, *ty)) types.push_back(replace_self(*ty, item));
   if (types.empty()) return {};
   return check_item(item, types, trait_path);
 }
 
-std::vector<TokenStream> field_trait_predicates(const DeriveItem& item,
-                                                const std::vector<const TokenStream*>& field_types,
-                                                TokenSlice trait_path) {
-  std::vector<TokenStream> predicates;
+Vec<TokenStream> field_trait_predicates(const DeriveItem& item,
+                                        const Vec<const TokenStream*>& field_types,
+                                        TokenSlice trait_path) {
+  Vec<TokenStream> predicates;
   for (const TokenStream* ty : field_types) {
     if (!checked_on_impl(item, *ty)) continue;
     // The compiler reports a false predicate over the predicate's whole span; with the bound's

@@ -2,7 +2,7 @@
 // field type implements a trait.
 #pragma once
 
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/error.h"
 #include "syntax/item.h"
@@ -15,11 +15,11 @@ Result<Fields> get_fields(const DeriveItem& item, const Variant* variant);
 // Fails for an enum or union with "deriving this trait is only supported for structs".
 Result<const Fields*> get_struct_fields(const DeriveItem& item);
 // Fails for a struct or union with "deriving this trait is only supported for enums".
-Result<const std::vector<Variant>*> get_enum_variants(const DeriveItem& item);
+Result<const Vec<Variant>*> get_enum_variants(const DeriveItem& item);
 // True when some variant has a named or tuple field list, even an empty one.
-bool enum_has_fields(const std::vector<Variant>& variants);
+bool enum_has_fields(const Vec<Variant>& variants);
 // The fields' types in declaration order.
-std::vector<const TokenStream*> get_field_types(const Fields& fields);
+Vec<const TokenStream*> get_field_types(const Fields& fields);
 
 // One `const _: fn() = || { ... assert_impl::<#field_ty>(); };` per field of `get_fields(item,
 // variant)`, re-declaring the item's generics (with the driver's predicates) on `check`.
@@ -34,13 +34,13 @@ Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Vari
 //   types of a non-generic item that name `<X as Trait>::Y` (see shape.cpp). Nothing when no
 //   type is left for it.
 TokenStream generate_fields_are_trait_once(const DeriveItem& item,
-                                           const std::vector<const TokenStream*>& field_types,
+                                           const Vec<const TokenStream*>& field_types,
                                            TokenSlice trait_path);
 // `#field_ty: #trait_path` for each type the impl checks, for its where clause; nothing for a
 // generic item (a predicate over a type parameter would only make the impl apply less often).
-std::vector<TokenStream> field_trait_predicates(const DeriveItem& item,
-                                                const std::vector<const TokenStream*>& field_types,
-                                                TokenSlice trait_path);
+Vec<TokenStream> field_trait_predicates(const DeriveItem& item,
+                                        const Vec<const TokenStream*>& field_types,
+                                        TokenSlice trait_path);
 
 // `tokens` with every `Self` replaced by the item's own type (`#name #ty_generics`, or
 // `<#name #ty_generics>` before `::`), for code that leaves the impl, where `Self` means nothing.

@@ -14,7 +14,7 @@ using testing::ParsedItem;
 TokenStream pod_path() { return lex("::memcraft::Pod").value(); }
 
 // The tokens of `stream` that carry a source span, in order.
-void collect_sourced(TokenSlice stream, const ParsedItem& p, std::vector<std::string>& out) {
+void collect_sourced(TokenSlice stream, const ParsedItem& p, Vec<std::string>& out) {
   for (const TokenTree& t : stream) {
     if (t.is_group()) {
       collect_sourced(t.stream, p, out);
@@ -135,9 +135,9 @@ TEST(Shape, FieldsAreTrait) {
   // the template's own tokens are at the call site.
   auto out = generate_fields_are_trait(e.item, &e.item.variants[0], pod_path());
   ASSERT_TRUE(out.ok());
-  std::vector<std::string> sourced;
+  Vec<std::string> sourced;
   collect_sourced(*out, e, sourced);
-  EXPECT_EQ(sourced, (std::vector<std::string>{"u8", "Vec", "<", "u16", ">"}));
+  EXPECT_EQ(sourced, (Vec<std::string>{"u8", "Vec", "<", "u16", ">"}));
 
   // A type's own `<` and `>` never fuse with the generated `::<` and `>` around it.
   ParsedItem q("struct S { a: Vec<u8>, b: <T as Tr>::A, c: Option<Box<u8>>, }");

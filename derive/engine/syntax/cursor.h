@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
+#include "base/vec.h"
 
 #include "tokens/token.h"
 
@@ -87,7 +87,7 @@ class Cursor {
   // Most groups are short and hold no invisible group: their entries live inline.
   static constexpr std::size_t kInline = 16;
   Entry inline_[kInline];
-  std::vector<Entry> owned_;
+  Vec<Entry> owned_;
   const Entry* entries_ = nullptr;  // inline_, owned_'s, or the enclosing cursor's
   std::uint32_t pos_ = 0;
   std::uint32_t end_ = 0;

@@ -3,7 +3,7 @@
 namespace memcraft {
 namespace {
 
-void push_attrs(TokenStream& out, const std::vector<Attribute>& attrs) {
+void push_attrs(TokenStream& out, const Vec<Attribute>& attrs) {
   for (const Attribute& a : attrs) extend(out, a.tokens);
 }
 

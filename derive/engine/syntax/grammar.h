@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/cursor.h"
 #include "syntax/error.h"
@@ -30,7 +30,7 @@ class Grammar {
  public:
   // Items (parser.cpp).
   Status item(Cursor& c, DeriveItem& out);
-  Status attributes(Cursor& c, std::vector<Attribute>* out);
+  Status attributes(Cursor& c, Vec<Attribute>* out);
   Status visibility(Cursor& c, TokenStream& out);
 
   // Types, paths, bounds and generics (grammar_types.cpp).
@@ -39,9 +39,9 @@ class Grammar {
   // `+`-separated bounds, possibly none, possibly with a trailing `+`.
   Status bounds(Cursor& c);
   // At `<`: generic parameters up to the closing `>`.
-  Status generic_params(Cursor& c, std::vector<GenericParam>* out);
+  Status generic_params(Cursor& c, Vec<GenericParam>* out);
   // Predicates separated by commas, up to the end, a `;` or a brace group.
-  Status where_predicates(Cursor& c, std::vector<TokenStream>* out);
+  Status where_predicates(Cursor& c, Vec<TokenStream>* out);
 
   // Expressions (grammar_expr.cpp): one expression, up to a top-level `,` or the end.
   Status expression(Cursor& c);
@@ -55,7 +55,7 @@ class Grammar {
   };
 
   Status fields(Cursor& c, Fields& out);
-  Status variants(Cursor& c, std::vector<Variant>& out);
+  Status variants(Cursor& c, Vec<Variant>& out);
   Status struct_body(Cursor& c, DeriveItem& out);
   Status where_clause(Cursor& c, Generics& out);
   Status attribute_meta(Cursor& c, Attribute& out);

@@ -9,7 +9,7 @@
 //
 // Generic brackets inside groups are counted too, with an explicit stack, so that their nesting
 // limit holds however deep in groups the type sits.
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/grammar.h"
 
@@ -59,7 +59,7 @@ Status count_angles_in(const TokenTree& group, std::size_t angles) {
     std::size_t index;
     std::size_t angles_at_open;
   };
-  std::vector<Frame> frames{{&group.stream, 0, angles}};
+  Vec<Frame> frames{{&group.stream, 0, angles}};
   while (!frames.empty()) {
     Frame& f = frames.back();
     if (f.index == f.stream->size()) {

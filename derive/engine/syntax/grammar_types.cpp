@@ -412,7 +412,7 @@ Status Grammar::for_binder(Cursor& c) {
   return generic_params(c, nullptr);
 }
 
-Status Grammar::generic_params(Cursor& c, std::vector<GenericParam>* out) {
+Status Grammar::generic_params(Cursor& c, Vec<GenericParam>* out) {
   Level<std::size_t> angle(angles_);
   c.next();  // `<`
   for (;;) {
@@ -498,7 +498,7 @@ Status Grammar::lifetime_bounds(Cursor& c) {
   return ok_status();
 }
 
-Status Grammar::where_predicates(Cursor& c, std::vector<TokenStream>* out) {
+Status Grammar::where_predicates(Cursor& c, Vec<TokenStream>* out) {
   while (!c.at_end() && !c.peek_punct(';') && !at_group(c, Delimiter::Brace)) {
     Cursor::Mark start = c.mark();
     MC_CHECK(where_predicate(c));

@@ -4,7 +4,7 @@
 
 #include <optional>
 #include <string>
-#include <vector>
+#include "base/vec.h"
 
 #include "tokens/token.h"
 
@@ -29,7 +29,7 @@ enum class GenericParamKind : std::uint8_t { Lifetime, Type, Const };
 
 struct GenericParam {
   GenericParamKind kind = GenericParamKind::Type;
-  std::vector<Attribute> attrs;
+  Vec<Attribute> attrs;
   TokenStream name;    // `T`, `N`, or for a lifetime the joint `'` and the ident
   TokenStream bounds;  // after `:` (lifetime and type parameters), empty when none
   bool has_colon = false;
@@ -39,19 +39,19 @@ struct GenericParam {
 };
 
 struct WhereClause {
-  TokenTree where_token;                // the `where` keyword (call site when we made it)
-  std::vector<TokenStream> predicates;  // each predicate's tokens, without the separating commas
+  TokenTree where_token;        // the `where` keyword (call site when we made it)
+  Vec<TokenStream> predicates;  // each predicate's tokens, without the separating commas
 };
 
 struct Generics {
-  std::vector<GenericParam> params;
+  Vec<GenericParam> params;
   std::optional<WhereClause> where_clause;
 
   bool empty() const { return params.empty(); }
 };
 
 struct Field {
-  std::vector<Attribute> attrs;
+  Vec<Attribute> attrs;
   TokenStream vis;                // as written, empty when private
   std::optional<TokenTree> name;  // absent for tuple fields
   TokenStream ty;                 // the type as written
@@ -61,11 +61,11 @@ enum class FieldsForm : std::uint8_t { Named, Tuple, Unit };
 
 struct Fields {
   FieldsForm form = FieldsForm::Unit;
-  std::vector<Field> fields;
+  Vec<Field> fields;
 };
 
 struct Variant {
-  std::vector<Attribute> attrs;
+  Vec<Attribute> attrs;
   TokenTree name;
   Fields fields;
   std::optional<TokenStream> discriminant;  // the expression after `=`, as written
@@ -75,13 +75,13 @@ struct Variant {
 enum class ItemKind : std::uint8_t { Struct, Enum, Union };
 
 struct DeriveItem {
-  std::vector<Attribute> attrs;  // outer attributes in source order
+  Vec<Attribute> attrs;  // outer attributes in source order
   TokenStream vis;
   ItemKind kind = ItemKind::Struct;
   TokenTree name;
   Generics generics;
   Fields fields;                  // struct and union (a union's are named)
-  std::vector<Variant> variants;  // enum
+  Vec<Variant> variants;          // enum
   SpanId first_span = kCallSite;  // the item's first token
   SpanId last_span = kCallSite;   // the item's last token
 };

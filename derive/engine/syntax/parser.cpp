@@ -13,7 +13,7 @@ Status check_nesting(TokenSlice tokens) {
     const TokenSlice* stream;
     std::size_t index;
   };
-  std::vector<Frame> frames{{&tokens, 0}};
+  Vec<Frame> frames{{&tokens, 0}};
   while (!frames.empty()) {
     Frame& f = frames.back();
     if (f.index == f.stream->size()) {
@@ -41,7 +41,7 @@ bool is_restriction(const TokenTree& group) {
 
 }  // namespace
 
-Status Grammar::attributes(Cursor& c, std::vector<Attribute>* out) {
+Status Grammar::attributes(Cursor& c, Vec<Attribute>* out) {
   while (c.peek_punct('#')) {
     Cursor::Mark start = c.mark();
     c.next();
@@ -188,7 +188,7 @@ Status Grammar::fields(Cursor& c, Fields& out) {
   return ok_status();
 }
 
-Status Grammar::variants(Cursor& c, std::vector<Variant>& out) {
+Status Grammar::variants(Cursor& c, Vec<Variant>& out) {
   Cursor inner(c.next());
   while (!inner.at_end()) {
     Variant variant;
@@ -245,11 +245,11 @@ Result<TokenStream> parse_path(TokenSlice tokens) {
   return tokens.to_stream();
 }
 
-Result<std::vector<TokenStream>> parse_where_predicates(TokenSlice tokens) {
+Result<Vec<TokenStream>> parse_where_predicates(TokenSlice tokens) {
   MC_CHECK(check_nesting(tokens));
   Cursor c(tokens, kCallSite);
   Grammar grammar;
-  std::vector<TokenStream> predicates;
+  Vec<TokenStream> predicates;
   MC_CHECK(grammar.where_predicates(c, &predicates));
   MC_CHECK(finish(c));
   return predicates;

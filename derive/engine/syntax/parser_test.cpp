@@ -20,7 +20,7 @@ using testing::test_text;
 
 std::string text(TokenSlice s) { return test_text(s); }
 
-std::string join(const std::vector<std::string>& parts, const char* sep) {
+std::string join(const Vec<std::string>& parts, const char* sep) {
   std::string out;
   for (const std::string& p : parts) {
     if (!out.empty()) out += sep;
@@ -65,7 +65,7 @@ std::string attr_text(const Attribute& a) {
   return out + "] ";
 }
 
-std::string attrs_text(const std::vector<Attribute>& attrs) {
+std::string attrs_text(const Vec<Attribute>& attrs) {
   std::string out;
   for (const Attribute& a : attrs) out += attr_text(a);
   return out;
@@ -85,7 +85,7 @@ std::string param_text(const GenericParam& p) {
 
 // Fields and variants are separated by `;` so that a wrong split at a comma shows.
 std::string fields_text(const Fields& f) {
-  std::vector<std::string> parts;
+  Vec<std::string> parts;
   for (const Field& field : f.fields) {
     std::string s = attrs_text(field.attrs);
     if (!field.vis.empty()) s += text(field.vis) + " ";
@@ -104,7 +104,7 @@ std::string fields_text(const Fields& f) {
 }
 
 std::string summary(const DeriveItem& item) {
-  std::vector<std::string> parts;
+  Vec<std::string> parts;
   for (const Attribute& a : item.attrs) parts.push_back(attr_text(a));
   if (!item.vis.empty()) parts.push_back("vis " + text(item.vis));
   const char* kind = item.kind == ItemKind::Struct ? "struct "
@@ -112,17 +112,17 @@ std::string summary(const DeriveItem& item) {
                                                    : "union ";
   parts.push_back(kind + text(TokenStream{item.name}));
   if (!item.generics.params.empty()) {
-    std::vector<std::string> params;
+    Vec<std::string> params;
     for (const GenericParam& p : item.generics.params) params.push_back(param_text(p));
     parts.push_back("<" + join(params, " ; ") + ">");
   }
   if (item.generics.where_clause) {
-    std::vector<std::string> preds;
+    Vec<std::string> preds;
     for (TokenSlice p : item.generics.where_clause->predicates) preds.push_back(text(p));
     parts.push_back("where " + join(preds, " ; "));
   }
   if (item.kind == ItemKind::Enum) {
-    std::vector<std::string> variants;
+    Vec<std::string> variants;
     for (const Variant& v : item.variants)
       variants.push_back(attrs_text(v.attrs) + text(TokenStream{v.name}) + fields_text(v.fields) +
                          (v.discriminant ? " = " + text(*v.discriminant) : ""));
@@ -440,7 +440,7 @@ TEST(ParserHelpers, PathsTypesAndPredicates) {
 
   struct Case {
     const char* rust;
-    std::vector<std::string> want;
+    Vec<std::string> want;
   };
   const Case cases[] = {
       {"", {}},
@@ -453,9 +453,9 @@ TEST(ParserHelpers, PathsTypesAndPredicates) {
   for (const Case& c : cases) {
     auto preds = parse_where_predicates(tokens(c.rust));
     ASSERT_TRUE(preds.ok()) << c.rust << ": " << preds.error().message;
-    std::vector<std::string> got;
+    Vec<std::string> got;
     for (TokenSlice p : *preds) got.push_back(text(p));
-    std::vector<std::string> want;
+    Vec<std::string> want;
     for (const std::string& w : c.want) want.push_back(canon(w));
     EXPECT_EQ(got, want) << c.rust;
   }
@@ -663,7 +663,7 @@ TEST(ParserDepth, DeepTypesWithoutGroups) {
                          repeat(c.close.c_str(), levels) + " }";
       LexOptions options;
       options.number_spans = true;
-      std::vector<std::uint32_t> positions;
+      Vec<std::uint32_t> positions;
       options.positions = &positions;
       auto lexed = lex(rust, options);
       ASSERT_TRUE(lexed.ok()) << c.open;
@@ -724,7 +724,7 @@ TEST(ParserGarbage, TokenSoupGivesAnErrorAtARealToken) {
     if (round % 3 == 1) rust = "enum E { A = " + rust + "}";
     LexOptions options;
     options.number_spans = true;
-    std::vector<std::uint32_t> positions;
+    Vec<std::uint32_t> positions;
     options.positions = &positions;
     auto lexed = lex(rust, options);
     ASSERT_TRUE(lexed.ok()) << rust;

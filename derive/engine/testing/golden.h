@@ -66,13 +66,13 @@ inline std::string canon(std::string_view rust) {
 // Lexes `rust` with a distinct span per token and remembers each span's token text.
 struct SpannedSource {
   TokenStream tokens;
-  std::vector<std::string> texts;  // span id - 1 -> text of the token (a group: its delimiter)
+  Vec<std::string> texts;  // span id - 1 -> text of the token (a group: its delimiter)
   std::string error;
 
   explicit SpannedSource(std::string_view rust) {
     LexOptions options;
     options.number_spans = true;
-    std::vector<std::uint32_t> positions;
+    Vec<std::uint32_t> positions;
     options.positions = &positions;
     auto lexed = lex(rust, options);
     if (!lexed) {

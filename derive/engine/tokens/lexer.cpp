@@ -15,7 +15,7 @@ class Lexer {
 
   Result<TokenStream> run() {
     TokenStream out;
-    std::vector<Frame> stack;
+    Vec<Frame> stack;
     stack.push_back(Frame{});
     while (true) {
       skip_trivia_and_docs(stack.back().tokens);

@@ -15,7 +15,7 @@ struct LexOptions {
   SpanId span = kCallSite;
   bool number_spans = false;
   SpanId first_span = 1;
-  std::vector<std::uint32_t>* positions = nullptr;  // indexed by span - first_span
+  Vec<std::uint32_t>* positions = nullptr;  // indexed by span - first_span
 };
 
 // Lexes `source` into token trees: doc comments become `#[doc = "..."]` / `#![doc = "..."]`,

@@ -149,7 +149,7 @@ TEST(Lexer, DocCommentsBecomeAttributes) {
 TEST(Lexer, GroupsAndSpans) {
   LexOptions options;
   options.number_spans = true;
-  std::vector<std::uint32_t> positions;
+  Vec<std::uint32_t> positions;
   options.positions = &positions;
   auto r = lex("f(a, [b])", options);
   ASSERT_TRUE(r.ok());

@@ -1,6 +1,6 @@
 #include "tokens/print.h"
 
-#include <vector>
+#include "base/vec.h"
 
 #include "tokens/template.h"
 
@@ -54,7 +54,7 @@ void print_stream(std::string& out, TokenSlice top) {
     Delimiter delimiter;
     bool space;  // a space is due before the next token
   };
-  std::vector<Frame> frames{{&top, 0, Delimiter::None, false}};
+  Vec<Frame> frames{{&top, 0, Delimiter::None, false}};
   while (!frames.empty()) {
     Frame& f = frames.back();
     if (f.index == f.stream->size()) {

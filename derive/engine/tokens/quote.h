@@ -11,7 +11,7 @@
 
 #include <initializer_list>
 #include <string_view>
-#include <vector>
+#include "base/vec.h"
 
 #include "tokens/token.h"
 
@@ -24,11 +24,11 @@ struct QuoteArg {
   std::string_view name;
   const TokenTree* tree = nullptr;
   TokenSlice single;
-  const std::vector<TokenStream>* list = nullptr;
+  const Vec<TokenStream>* list = nullptr;
 
   QuoteArg(std::string_view n, const TokenTree& t) : name(n), tree(&t) {}
   QuoteArg(std::string_view n, TokenSlice s) : name(n), single(s) {}
-  QuoteArg(std::string_view n, const std::vector<TokenStream>& l) : name(n), list(&l) {}
+  QuoteArg(std::string_view n, const Vec<TokenStream>& l) : name(n), list(&l) {}
 };
 
 // The template is lexed once per process (tokens/template.h). It must be valid, name only

@@ -27,9 +27,9 @@ TEST(Quote, InterpolationKeepsSpansAndTemplateUsesCallSite) {
 }
 
 TEST(Quote, Repetition) {
-  std::vector<TokenStream> tys = {tokens("u8"), tokens("Vec<u16>")};
-  std::vector<TokenStream> names = {tokens("a"), tokens("b")};
-  std::vector<TokenStream> none;
+  Vec<TokenStream> tys = {tokens("u8"), tokens("Vec<u16>")};
+  Vec<TokenStream> names = {tokens("a"), tokens("b")};
+  Vec<TokenStream> none;
   TokenStream t = tokens("T");
   EXPECT_EQ(to_string(quote("#( #name: #ty, )*", {{"name", names}, {"ty", tys}})),
             "a : u8 , b : Vec < u16 > ,");
@@ -43,8 +43,8 @@ TEST(Quote, Repetition) {
 }
 
 TEST(QuoteDeathTest, TemplateBugsStopCheckedBuilds) {
-  std::vector<TokenStream> two = {tokens("a"), tokens("b")};
-  std::vector<TokenStream> one = {tokens("c")};
+  Vec<TokenStream> two = {tokens("a"), tokens("b")};
+  Vec<TokenStream> one = {tokens("c")};
   EXPECT_DEATH(quote("#[inline] #unknown", {}), "an unknown #name");
   EXPECT_DEATH(quote("#( #a #b )*", {{"a", two}, {"b", one}}), "unequal length");
   EXPECT_DEATH(quote("f(\"open", {}), "does not lex");

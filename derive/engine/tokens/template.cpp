@@ -197,7 +197,7 @@ class TemplateCache {
   }
 
  private:
-  std::vector<std::pair<Key, std::unique_ptr<Template>>> entries_;
+  Vec<std::pair<Key, std::unique_ptr<Template>>> entries_;
 };
 
 std::atomic_flag cache_lock = ATOMIC_FLAG_INIT;
@@ -207,7 +207,7 @@ std::atomic_flag cache_lock = ATOMIC_FLAG_INIT;
 const Template& compiled_template(std::string_view source) {
   static TemplateCache<const char*> cache;
   // Templates replaced at a reused address stay alive: tokens may still point at them.
-  static std::vector<std::unique_ptr<Template>> replaced;
+  static Vec<std::unique_ptr<Template>> replaced;
   SpinLock lock(cache_lock);
   std::unique_ptr<Template>& slot = cache.slot(source.data());
   if (slot && slot->source == source) return *slot;

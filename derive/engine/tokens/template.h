@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+#include "base/vec.h"
 
 #include "tokens/token.h"
 
@@ -24,7 +24,7 @@ struct Fragment {
 struct Template {
   std::string source;
   TokenStream tokens;  // constant runs replaced by fragments
-  std::vector<std::unique_ptr<Fragment>> fragments;
+  Vec<std::unique_ptr<Fragment>> fragments;
 };
 
 // The compiled form of `source`, cached by its address (a template is a string literal; a

@@ -98,7 +98,7 @@ TokenStream rebuild(TokenSlice stream, Change change) {
     std::size_t next;
     TokenStream out;
   };
-  std::vector<Frame> frames;
+  Vec<Frame> frames;
   frames.push_back(Frame{stream, 0, {}});
   while (true) {
     Frame& f = frames.back();

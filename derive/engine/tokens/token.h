@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
+#include "base/vec.h"
 
 #include "base/arena.h"
 #include "base/span.h"
@@ -19,7 +19,7 @@ enum class Spacing : std::uint8_t { Alone, Joint };
 
 struct TokenTree;
 // Built by appending; its memory is the request's arena's.
-using TokenStream = std::vector<TokenTree, ArenaAllocator<TokenTree>>;
+using TokenStream = Vec<TokenTree, ArenaBytes>;
 struct Fragment;
 
 // A run of token trees that is never changed once made: a group's contents, in the arena

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
+#include "base/vec.h"
 
 #include "base/arena.h"
 #include "base/punct.h"
@@ -18,7 +18,7 @@ class WireReader {
  public:
   // `inputs` (answers only): the request's tokens by span id.
   WireReader(const unsigned char* data, std::size_t len,
-             const std::vector<std::pair<SpanId, const TokenTree*>>* inputs, bool answer)
+             const Vec<std::pair<SpanId, const TokenTree*>>* inputs, bool answer)
       : data_(data), len_(len), inputs_(inputs), answer_(answer) {}
 
   bool read_u8(unsigned char& out) {
@@ -74,7 +74,7 @@ class WireReader {
   bool read_stream(TokenStream& top, std::optional<SpanId>& too_deep) {
     // The contents of the open groups, one after the other, in `top`: a group's become its
     // slice when it ends. `open` holds each open group and where its contents start.
-    std::vector<std::pair<TokenTree, std::size_t>> open;
+    Vec<std::pair<TokenTree, std::size_t>> open;
     TokenStream& out = top;
     while (true) {
       unsigned char tag = 0;
@@ -161,16 +161,16 @@ class WireReader {
   const unsigned char* data_;
   std::size_t len_;
   std::size_t pos_ = 0;
-  const std::vector<std::pair<SpanId, const TokenTree*>>* inputs_;
+  const Vec<std::pair<SpanId, const TokenTree*>>* inputs_;
   bool answer_;
   SpanId last_span_ = kCallSite;
   bool rising_ = true;
-  std::vector<std::pair<std::uint32_t, TokenStream>> fragments_;  // answers: spelled out so far
+  Vec<std::pair<std::uint32_t, TokenStream>> fragments_;  // answers: spelled out so far
 };
 
 // The request's tokens that an answer can name, with their span ids: in the order of the
 // request, which is the order of their ids (see `read_span`).
-void index_inputs(TokenSlice s, std::vector<std::pair<SpanId, const TokenTree*>>& out) {
+void index_inputs(TokenSlice s, Vec<std::pair<SpanId, const TokenTree*>>& out) {
   for (const TokenTree& t : s) {
     if (t.from_input) out.emplace_back(t.span, &t);
     if (t.is_group()) index_inputs(t.stream, out);
@@ -247,7 +247,7 @@ class Encoder {
   }
   // Without recursion, here and in `stream`: the answer nests as deep as the item does.
   void count(TokenSlice top) {
-    std::vector<const TokenSlice*> pending{&top};
+    Vec<const TokenSlice*> pending{&top};
     while (!pending.empty()) {
       TokenSlice s = *pending.back();
       pending.pop_back();
@@ -274,7 +274,7 @@ class Encoder {
       const TokenSlice* stream;
       std::size_t index;
     };
-    std::vector<Frame> frames{{&top, 0}};
+    Vec<Frame> frames{{&top, 0}};
     while (!frames.empty()) {
       Frame& f = frames.back();
       TokenSlice s = *f.stream;
@@ -336,7 +336,7 @@ class Encoder {
   void tree(const TokenTree& t);
 
   std::string& out_;
-  std::vector<Run> runs_;
+  Vec<Run> runs_;
   std::uint32_t numbered_ = 0;
 };
 
@@ -404,7 +404,7 @@ Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len) {
 
 Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
                                   const TokenStream* request) {
-  std::vector<std::pair<SpanId, const TokenTree*>> inputs;
+  Vec<std::pair<SpanId, const TokenTree*>> inputs;
   if (request) index_inputs(*request, inputs);
   TokenStream out;
   WireReader reader(data, len, request ? &inputs : nullptr, true);

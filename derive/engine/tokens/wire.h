@@ -23,7 +23,7 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
+#include "base/vec.h"
 
 #include "base/error.h"
 #include "tokens/token.h"

@@ -109,8 +109,8 @@ TEST(Wire, NestingPastTheLimitIsReportedAtTheGroup) {
     memcraft_free(out, out_len);
     ASSERT_TRUE(answer.ok());
     std::string text;
-    std::vector<SpanId> spans;  // other than the call site
-    std::vector<TokenSlice> todo{*answer};
+    Vec<SpanId> spans;  // other than the call site
+    Vec<TokenSlice> todo{*answer};
     while (!todo.empty()) {
       TokenSlice s = todo.back();
       todo.pop_back();

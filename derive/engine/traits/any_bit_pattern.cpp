@@ -24,9 +24,9 @@ Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, TokenSlice cr
   return TokenStream{};
 }
 
-Result<std::vector<TokenStream>> AnyBitPattern::impl_predicates(const DeriveItem& item,
-                                                                TokenSlice crate_path) {
-  if (item.kind != ItemKind::Struct) return std::vector<TokenStream>{};
+Result<Vec<TokenStream>> AnyBitPattern::impl_predicates(const DeriveItem& item,
+                                                        TokenSlice crate_path) {
+  if (item.kind != ItemKind::Struct) return Vec<TokenStream>{};
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return field_trait_predicates(item, get_field_types(item.fields), trait_path);
 }

@@ -10,8 +10,7 @@ struct AnyBitPattern : DerivableDefaults {
   // Every struct field `AnyBitPattern` (here for a generic struct, on the impl otherwise);
   // unions unchecked; enums refused.
   static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
-  static Result<std::vector<TokenStream>> impl_predicates(const DeriveItem& item,
-                                                          TokenSlice crate_path);
+  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& item, TokenSlice crate_path);
   // `#crate::Zeroable`: all zeroes is one of the bit patterns.
   static std::optional<TokenStream> implies_trait(TokenSlice crate_path);
 };

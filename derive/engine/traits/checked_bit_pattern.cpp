@@ -37,7 +37,7 @@ Result<TokenStream> CheckedBitPattern::ident(const DeriveItem& /*item*/, TokenSl
 }
 
 Status CheckedBitPattern::check_attributes(const DeriveItem& body,
-                                           const std::vector<Attribute>& attributes) {
+                                           const Vec<Attribute>& attributes) {
   MC_TRY(Representation repr, get_repr(attributes));
   const ReprKind kind = repr.repr.kind;
   switch (body.kind) {
@@ -89,15 +89,15 @@ Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item, TokenSli
 }
 
 Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, const Fields& fields,
-                                                      const std::vector<Attribute>& attributes,
+                                                      const Vec<Attribute>& attributes,
                                                       TokenSlice crate_path) {
   TokenStream bits_name{suffixed_ident(name, "Bits", name.span)};
   MC_TRY(Representation repr, get_repr(attributes));
   TokenStream repr_attr = repr.print();
 
   // The bits type always has named fields; tuple fields are named by their position.
-  std::vector<TokenStream> field_names;
-  std::vector<TokenStream> field_types;
+  Vec<TokenStream> field_names;
+  Vec<TokenStream> field_types;
   field_names.reserve(fields.fields.size());
   field_types.reserve(fields.fields.size());
   for (std::size_t i = 0; i < fields.fields.size(); ++i) {
@@ -145,7 +145,7 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
 }
 
 Result<ImplParts> generate_checked_bit_pattern_enum(const DeriveItem& item,
-                                                    const std::vector<Variant>& variants,
+                                                    const Vec<Variant>& variants,
                                                     TokenSlice crate_path) {
   if (enum_has_fields(variants))
     return generate_checked_bit_pattern_enum_with_fields(item, variants, crate_path);

@@ -2,7 +2,7 @@
 // run-time check of whether a value of it is a valid value of the item.
 #pragma once
 
-#include <vector>
+#include "base/vec.h"
 
 #include "front/derivable.h"
 
@@ -11,7 +11,7 @@ namespace memcraft {
 struct CheckedBitPattern : DerivableDefaults {
   static Result<TokenStream> ident(const DeriveItem& item, TokenSlice crate_path);
   // The layouts whose bytes can be described field by field, per item kind; unions refused.
-  static Status check_attributes(const DeriveItem& body, const std::vector<Attribute>& attributes);
+  static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
   // No generic parameters; a struct's fields must be `CheckedBitPattern` themselves.
   static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
   // The bits type and its validation, for structs and both kinds of enums.
@@ -21,11 +21,11 @@ struct CheckedBitPattern : DerivableDefaults {
 // `#bits_name` struct with each field's bits type, its Debug impl, and a validation that checks
 // the fields in order.
 Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, const Fields& fields,
-                                                      const std::vector<Attribute>& attributes,
+                                                      const Vec<Attribute>& attributes,
                                                       TokenSlice crate_path);
 // Fieldless enums and enums with fields (an empty field list counts as fields).
 Result<ImplParts> generate_checked_bit_pattern_enum(const DeriveItem& item,
-                                                    const std::vector<Variant>& variants,
+                                                    const Vec<Variant>& variants,
                                                     TokenSlice crate_path);
 
 // The `Debug` impl of a generated bits type, compiled out on spirv: the type's name and

@@ -86,7 +86,7 @@ TEST(CheckedBitPattern, StructOutput) {
 TEST(CheckedBitPattern, StructVariations) {
   struct Case {
     const char* item;
-    std::vector<std::string> fragments;
+    Vec<std::string> fragments;
   };
   const Case cases[] = {
       // Tuple fields are named by position, in the bits type, the check and the Debug output.
@@ -286,8 +286,8 @@ TEST(CheckedBitPattern, TransparentLayout) {
 TEST(CheckedBitPattern, EnumWithFieldsVariations) {
   struct Case {
     const char* item;
-    std::vector<std::string> has;
-    std::vector<std::string> lacks;
+    Vec<std::string> has;
+    Vec<std::string> lacks;
   };
   const Case cases[] = {
       {"#[repr(C, u16)] enum E { A(u8) = 5, B(u8) }",
@@ -419,7 +419,7 @@ TEST(CheckedBitPattern, Errors) {
 
 // The source token the first generated token with text `text` points at.
 std::string span_of(const ParsedItem& p, TokenSlice out, const std::string& text) {
-  std::vector<TokenSlice> stack{out};
+  Vec<TokenSlice> stack{out};
   while (!stack.empty()) {
     TokenSlice s = stack.back();
     stack.pop_back();
@@ -436,7 +436,7 @@ std::string span_of(const ParsedItem& p, TokenSlice out, const std::string& text
 TEST(CheckedBitPattern, GeneratedNamesAndLiteralsCarryTheirSpans) {
   struct Case {
     const char* item;
-    std::vector<std::pair<std::string, std::string>> spans;
+    Vec<std::pair<std::string, std::string>> spans;
   };
   const Case cases[] = {
       // A struct's bits type and positional field names: at the item's name.

@@ -29,16 +29,16 @@ TokenTree variant_struct_name(const TokenTree& name, const Variant& v) {
 
 // A variant's field types, for a generated struct of their own, where `Self` would mean that
 // struct: the enum's name stands for it (the enum has no generic parameters).
-std::vector<TokenStream> field_types(const DeriveItem& item, const Variant& v) {
-  std::vector<TokenStream> types;
+Vec<TokenStream> field_types(const DeriveItem& item, const Variant& v) {
+  Vec<TokenStream> types;
   types.reserve(v.fields.fields.size());
   for (const Field& f : v.fields.fields) types.push_back(replace_self(f.ty, item));
   return types;
 }
 
 // The union's field for the bare tag, named so that no variant's field is called the same.
-TokenStream tag_field_name(const std::vector<Variant>& variants) {
-  std::vector<std::string> taken;
+TokenStream tag_field_name(const Vec<Variant>& variants) {
+  Vec<std::string> taken;
   taken.reserve(variants.size());
   for (const Variant& v : variants) taken.emplace_back(v.name.text);
   return {TokenTree::ident(fresh_name("__tag", taken))};
@@ -55,10 +55,9 @@ TokenStream layout_repr(const Representation& repr) {
 // cannot be evaluated fails the whole derive. `payload` is where the variants' bits live. The
 // arms are one flat list, and they bind no name (a user's constant of that name would turn a
 // binding into a pattern).
-Result<std::vector<TokenStream>> match_arms(const DeriveItem& item,
-                                            const std::vector<Variant>& variants,
-                                            TokenSlice payload, TokenSlice crate_path) {
-  std::vector<TokenStream> arms;
+Result<Vec<TokenStream>> match_arms(const DeriveItem& item, const Vec<Variant>& variants,
+                                    TokenSlice payload, TokenSlice crate_path) {
+  Vec<TokenStream> arms;
   arms.reserve(variants.size());
   VariantDiscriminantIterator discriminants(variants);
   while (std::optional<Result<VariantDiscriminant>> next = discriminants.next()) {
@@ -78,8 +77,8 @@ Result<std::vector<TokenStream>> match_arms(const DeriveItem& item,
 }
 
 // The union fields `#variant_name: #variant_bits_name`.
-void variant_union_fields(const DeriveItem& item, const std::vector<Variant>& variants,
-                          std::vector<TokenStream>& names, std::vector<TokenStream>& bits_names) {
+void variant_union_fields(const DeriveItem& item, const Vec<Variant>& variants,
+                          Vec<TokenStream>& names, Vec<TokenStream>& bits_names) {
   for (const Variant& v : variants) {
     names.push_back(TokenStream{v.name});
     std::string bits_name(variant_struct_name(item.name, v).text);
@@ -87,7 +86,7 @@ void variant_union_fields(const DeriveItem& item, const std::vector<Variant>& va
   }
 }
 
-Result<ImplParts> transparent_layout(const DeriveItem& item, const std::vector<Variant>& variants,
+Result<ImplParts> transparent_layout(const DeriveItem& item, const Vec<Variant>& variants,
                                      TokenSlice crate_path) {
   if (variants.size() != 1)
     return SpannedError::call_site("enums with more than one variant cannot be transparent");
@@ -115,13 +114,13 @@ Result<ImplParts> transparent_layout(const DeriveItem& item, const std::vector<V
 }
 
 // A union of per-variant structs that each begin with the tag: a `#[repr(Int)]` enum.
-Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Variant>& variants,
+Result<ImplParts> integer_layout(const DeriveItem& item, const Vec<Variant>& variants,
                                  const Representation& repr, TokenSlice crate_path) {
-  MC_TRY(std::vector<TokenStream> arms, match_arms(item, variants, quote("bits"), crate_path));
+  MC_TRY(Vec<TokenStream> arms, match_arms(item, variants, quote("bits"), crate_path));
   TokenStream bits_name{suffixed_ident(item.name, "Bits", item.first_span)};
   TokenStream int_type = primitive_integer_type(repr.repr.integer);
   TokenStream tag = tag_field_name(variants);
-  std::vector<TokenStream> variant_names, variant_bits_names;
+  Vec<TokenStream> variant_names, variant_bits_names;
   variant_union_fields(item, variants, variant_names, variant_bits_names);
 
   ImplParts parts;
@@ -166,14 +165,13 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const std::vector<Varia
 }
 
 // A struct of the tag and a union of per-variant structs: a `#[repr(C)]` or `#[repr(C, Int)]` enum.
-Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& variants,
+Result<ImplParts> c_layout(const DeriveItem& item, const Vec<Variant>& variants,
                            const Representation& repr, TokenSlice crate_path) {
   MC_TRY(EnumDiscriminant tag, get_enum_discriminant(item, crate_path));
-  MC_TRY(std::vector<TokenStream> arms,
-         match_arms(item, variants, quote("bits.payload"), crate_path));
+  MC_TRY(Vec<TokenStream> arms, match_arms(item, variants, quote("bits.payload"), crate_path));
   TokenStream bits_name{suffixed_ident(item.name, "Bits", item.first_span)};
   TokenStream variants_name{suffixed_ident(item.name, "Variants", item.first_span)};
-  std::vector<TokenStream> variant_names, variant_bits_names;
+  Vec<TokenStream> variant_names, variant_bits_names;
   variant_union_fields(item, variants, variant_names, variant_bits_names);
 
   ImplParts parts;
@@ -221,8 +219,9 @@ Result<ImplParts> c_layout(const DeriveItem& item, const std::vector<Variant>& v
 
 }  // namespace
 
-Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(
-    const DeriveItem& item, const std::vector<Variant>& variants, TokenSlice crate_path) {
+Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(const DeriveItem& item,
+                                                                const Vec<Variant>& variants,
+                                                                TokenSlice crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   switch (repr.repr.kind) {
     case ReprKind::Transparent:

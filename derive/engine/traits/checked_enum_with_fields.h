@@ -2,14 +2,15 @@
 // one struct per variant), and a validation that picks the variant by its tag.
 #pragma once
 
-#include <vector>
+#include "base/vec.h"
 
 #include "front/derivable.h"
 
 namespace memcraft {
 
 // Transparent, integer (`#[repr(Int)]`) or C (`#[repr(C)]`, `#[repr(C, Int)]`) layout.
-Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(
-    const DeriveItem& item, const std::vector<Variant>& variants, TokenSlice crate_path);
+Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(const DeriveItem& item,
+                                                                const Vec<Variant>& variants,
+                                                                TokenSlice crate_path);
 
 }  // namespace memcraft

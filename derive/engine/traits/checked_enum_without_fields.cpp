@@ -18,12 +18,12 @@ namespace {
 // the slice does (0.22 s against 0.05 s); on a few values the two cost the same.
 constexpr std::size_t kMaxPatternValues = 16;
 
-Result<TokenStream> validity_test(const std::vector<Variant>& variants, SpanId item_span,
+Result<TokenStream> validity_test(const Vec<Variant>& variants, SpanId item_span,
                                   TokenSlice crate_path) {
   i128 min = kI128Max;
   i128 max = kI128Min;
   u128 count = 0;
-  std::vector<i128> values;
+  Vec<i128> values;
   values.reserve(variants.size());
   VariantDiscriminantIterator discriminants(variants);
   while (std::optional<Result<VariantDiscriminant>> next = discriminants.next()) {
@@ -41,13 +41,13 @@ Result<TokenStream> validity_test(const std::vector<Variant>& variants, SpanId i
                  {{"min", integer_token(min, item_span)}, {"max", integer_token(max, item_span)}});
   }
   // Both forms are flat: the alternatives of one pattern, or the elements of one slice.
-  std::vector<TokenStream> literals;
+  Vec<TokenStream> literals;
   literals.reserve(values.size());
   if (values.size() <= kMaxPatternValues) {
     for (i128 v : values) literals.push_back({integer_token(v, item_span)});
     TokenStream first = std::move(literals.front());
-    std::vector<TokenStream> rest(std::make_move_iterator(literals.begin() + 1),
-                                  std::make_move_iterator(literals.end()));
+    Vec<TokenStream> rest(std::make_move_iterator(literals.begin() + 1),
+                          std::make_move_iterator(literals.end()));
     return quote("::core::matches!(*bits, #first #( | #rest )*)",
                  {{"first", first}, {"rest", rest}});
   }
@@ -61,8 +61,9 @@ Result<TokenStream> validity_test(const std::vector<Variant>& variants, SpanId i
 
 }  // namespace
 
-Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(
-    const DeriveItem& item, const std::vector<Variant>& variants, TokenSlice crate_path) {
+Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(const DeriveItem& item,
+                                                                   const Vec<Variant>& variants,
+                                                                   TokenSlice crate_path) {
   MC_TRY(TokenStream test, validity_test(variants, item.first_span, crate_path));
   MC_TRY(EnumDiscriminant discriminant, get_enum_discriminant(item, crate_path));
   MC_TRY(Representation repr, get_repr(item.attrs));

@@ -1,7 +1,7 @@
 // CheckedBitPattern for enums whose variants are all unit variants: the bits are the tag.
 #pragma once
 
-#include <vector>
+#include "base/vec.h"
 
 #include "front/derivable.h"
 
@@ -9,7 +9,8 @@ namespace memcraft {
 
 // `type Bits = <tag type>;` and a validation that the tag is one of the discriminants: `false`
 // without variants, a range test for one unbroken run, otherwise `matches!` over the values.
-Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(
-    const DeriveItem& item, const std::vector<Variant>& variants, TokenSlice crate_path);
+Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(const DeriveItem& item,
+                                                                   const Vec<Variant>& variants,
+                                                                   TokenSlice crate_path);
 
 }  // namespace memcraft

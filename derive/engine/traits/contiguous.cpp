@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
-#include <vector>
+#include "base/vec.h"
 
 #include "front/crate_path.h"
 #include "layout/discriminant.h"
@@ -20,7 +20,7 @@ const char kNotContiguous[] = "Contiguous requires the enum discriminants to be 
 
 // What to tell the user besides the fixed message: the smallest value in the range that no
 // variant has. (Values that fill their range but repeat are the compiler's to report.)
-std::string not_contiguous_message(std::vector<i128> values) {
+std::string not_contiguous_message(Vec<i128> values) {
   std::sort(values.begin(), values.end());
   for (std::size_t i = 0; i + 1 < values.size(); ++i) {
     // values[i] < values[i + 1], so values[i] + 1 cannot overflow.
@@ -40,14 +40,14 @@ Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, TokenSlice crat
   MC_TRY(Representation repr, get_repr(item.attrs));
   std::optional<IntegerRepr> int_kind = repr.repr.as_integer();
   if (!int_kind) return SpannedError::call_site("Contiguous requires the enum to be #[repr(Int)]");
-  MC_TRY(const std::vector<Variant>* variants, get_enum_variants(item));
+  MC_TRY(const Vec<Variant>* variants, get_enum_variants(item));
   if (enum_has_fields(*variants))
     return SpannedError::between(item.first_span, item.last_span,
                                  "Only fieldless enums are supported");
 
   i128 min = kI128Max;
   i128 max = kI128Min;
-  std::vector<i128> values;
+  Vec<i128> values;
   values.reserve(variants->size());
   VariantDiscriminantIterator discriminants(*variants);
   while (std::optional<Result<VariantDiscriminant>> next = discriminants.next()) {

@@ -81,11 +81,10 @@ TEST(Contiguous, BoundsAreLiteralsAtTheItem) {
   TokenStream out = derive_contiguous(p.src.tokens);
   ASSERT_FALSE(out.empty());
   TokenSlice body = out.back().stream;  // the impl's braces
-  std::vector<std::string> literals;
+  Vec<std::string> literals;
   for (const TokenTree& t : body)
     if (t.is_literal()) literals.push_back(std::string(t.text) + " @ " + p.token(t.span));
-  EXPECT_EQ(literals,
-            (std::vector<std::string>{"-9223372036854775808 @ #", "-9223372036854775807 @ #"}));
+  EXPECT_EQ(literals, (Vec<std::string>{"-9223372036854775808 @ #", "-9223372036854775807 @ #"}));
 }
 
 TEST(Contiguous, Errors) {

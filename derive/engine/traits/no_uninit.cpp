@@ -13,8 +13,7 @@ Result<TokenStream> NoUninit::ident(const DeriveItem& /*item*/, TokenSlice crate
   return crate_item_path(crate_path, "NoUninit");
 }
 
-Status NoUninit::check_attributes(const DeriveItem& body,
-                                  const std::vector<Attribute>& attributes) {
+Status NoUninit::check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes) {
   MC_TRY(Representation repr, get_repr(attributes));
   const ReprKind kind = repr.repr.kind;
   switch (body.kind) {
@@ -48,9 +47,9 @@ Status NoUninit::check_attributes(const DeriveItem& body,
 namespace {
 
 // Every field of a struct, or of every variant of an enum, in declaration order.
-std::vector<const TokenStream*> no_uninit_field_types(const DeriveItem& item) {
+Vec<const TokenStream*> no_uninit_field_types(const DeriveItem& item) {
   if (item.kind != ItemKind::Enum) return get_field_types(item.fields);
-  std::vector<const TokenStream*> types;
+  Vec<const TokenStream*> types;
   for (const Variant& v : item.variants)
     for (const TokenStream* ty : get_field_types(v.fields)) types.push_back(ty);
   return types;
@@ -86,8 +85,7 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
   return out;
 }
 
-Result<std::vector<TokenStream>> NoUninit::impl_predicates(const DeriveItem& item,
-                                                           TokenSlice crate_path) {
+Result<Vec<TokenStream>> NoUninit::impl_predicates(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return field_trait_predicates(item, no_uninit_field_types(item), trait_path);
 }

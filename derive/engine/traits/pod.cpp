@@ -11,7 +11,7 @@ Result<TokenStream> Pod::ident(const DeriveItem& /*item*/, TokenSlice crate_path
   return crate_item_path(crate_path, "Pod");
 }
 
-Status Pod::check_attributes(const DeriveItem& /*body*/, const std::vector<Attribute>& attributes) {
+Status Pod::check_attributes(const DeriveItem& /*body*/, const Vec<Attribute>& attributes) {
   MC_TRY(Representation repr, get_repr(attributes));
   if (repr.repr.kind == ReprKind::C || repr.repr.kind == ReprKind::Transparent) return ok_status();
   return SpannedError::call_site("Pod requires the type to be #[repr(C)] or #[repr(transparent)]");
@@ -37,8 +37,7 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path) 
   return out;
 }
 
-Result<std::vector<TokenStream>> Pod::impl_predicates(const DeriveItem& item,
-                                                      TokenSlice crate_path) {
+Result<Vec<TokenStream>> Pod::impl_predicates(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return field_trait_predicates(item, get_field_types(item.fields), trait_path);
 }

@@ -47,7 +47,7 @@ std::optional<TokenStream> get_wrapped_type_from_stream(TokenSlice tokens) {
   return type_from_stream(tokens);
 }
 
-std::optional<TokenStream> get_type_from_simple_attr(const std::vector<Attribute>& attributes,
+std::optional<TokenStream> get_type_from_simple_attr(const Vec<Attribute>& attributes,
                                                      const char* name) {
   for (const Attribute& attr : attributes) {
     if (attr.style != AttrStyle::Outer || attr.form != AttrForm::List || !attr.is(name)) continue;
@@ -56,11 +56,11 @@ std::optional<TokenStream> get_type_from_simple_attr(const std::vector<Attribute
   return std::nullopt;
 }
 
-std::optional<WrappedType> get_wrapped_type(const std::vector<Attribute>& attributes,
+std::optional<WrappedType> get_wrapped_type(const Vec<Attribute>& attributes,
                                             const Fields& fields) {
   if (std::optional<TokenStream> ty = get_type_from_simple_attr(attributes, "transparent"))
     return WrappedType{std::move(*ty), true};
-  std::vector<const TokenStream*> types = get_field_types(fields);
+  Vec<const TokenStream*> types = get_field_types(fields);
   if (types.size() != 1) return std::nullopt;
   return WrappedType{*types.front(), false};
 }
@@ -74,7 +74,7 @@ Result<TokenStream> TransparentWrapper::ident(const DeriveItem& item, TokenSlice
 }
 
 Status TransparentWrapper::check_attributes(const DeriveItem& /*body*/,
-                                            const std::vector<Attribute>& attributes) {
+                                            const Vec<Attribute>& attributes) {
   MC_TRY(Representation repr, get_repr(attributes));
   if (repr.repr.kind == ReprKind::Transparent) return ok_status();
   return SpannedError::call_site(
@@ -89,7 +89,7 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSli
   // Types match when they are the same tokens; meaning (aliases, full paths) plays no part.
   const std::string wanted = to_string(wrapped->ty);
   const TokenStream* wrapped_field = nullptr;
-  std::vector<TokenStream> nonwrapped;
+  Vec<TokenStream> nonwrapped;
   for (const Field& field : fields->fields) {
     if (to_string(field.ty) != wanted) {
       nonwrapped.push_back(field.ty);
@@ -103,10 +103,10 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSli
 
   // The items below are items of their own, where `Self` would mean the probe or nothing: the
   // item's own type stands for it.
-  std::vector<TokenStream> others;
+  Vec<TokenStream> others;
   others.reserve(nonwrapped.size());
   for (TokenSlice ty : nonwrapped) others.push_back(replace_self(ty, item));
-  std::vector<std::string> taken;
+  Vec<std::string> taken;
   for (const TokenTree& t : crate_path)
     if (t.is_ident()) taken.emplace_back(t.text);
   TokenStream param{TokenTree::ident(fresh_name("Z", taken))};

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <optional>
-#include <vector>
+#include "base/vec.h"
 
 #include "front/derivable.h"
 
@@ -12,7 +12,7 @@ namespace memcraft {
 struct TransparentWrapper : DerivableDefaults {
   // `#crate::TransparentWrapper<#wrapped>`; structs only.
   static Result<TokenStream> ident(const DeriveItem& item, TokenSlice crate_path);
-  static Status check_attributes(const DeriveItem& body, const std::vector<Attribute>& attributes);
+  static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
   // The compiler proves the other fields zero-sized, of alignment 1, and `Zeroable`.
   static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
   // The impl keeps only the user's predicates.
@@ -25,9 +25,8 @@ struct WrappedType {
 };
 
 // The type written in the first `#[transparent(...)]` whose contents are one type.
-std::optional<WrappedType> get_wrapped_type(const std::vector<Attribute>& attributes,
-                                            const Fields& fields);
-std::optional<TokenStream> get_type_from_simple_attr(const std::vector<Attribute>& attributes,
+std::optional<WrappedType> get_wrapped_type(const Vec<Attribute>& attributes, const Fields& fields);
+std::optional<TokenStream> get_type_from_simple_attr(const Vec<Attribute>& attributes,
                                                      const char* name);
 // A leading group (of any delimiter) is looked into, and must be all there is.
 std::optional<TokenStream> get_wrapped_type_from_stream(TokenSlice tokens);

@@ -7,7 +7,7 @@
 
 namespace memcraft {
 
-Result<const Variant*> get_zero_variant(const std::vector<Variant>& variants) {
+Result<const Variant*> get_zero_variant(const Vec<Variant>& variants) {
   VariantDiscriminantIterator it(variants);
   while (std::optional<Result<VariantDiscriminant>> item = it.next()) {
     if (!*item) return item->take_error();
@@ -36,8 +36,7 @@ std::optional<Fields> Zeroable::perfect_derive_fields(const DeriveItem& item) {
   return std::nullopt;
 }
 
-Status Zeroable::check_attributes(const DeriveItem& body,
-                                  const std::vector<Attribute>& attributes) {
+Status Zeroable::check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes) {
   MC_TRY(Representation repr, get_repr(attributes));
   if (body.kind != ItemKind::Enum) return ok_status();
   switch (repr.repr.kind) {
@@ -57,7 +56,7 @@ namespace {
 
 // The fields whose types must be `Zeroable`: a struct's, or the enum's zero variant's; none for a
 // union. Fails for an enum without a zero variant.
-Result<std::vector<const TokenStream*>> zeroable_field_types(const DeriveItem& item) {
+Result<Vec<const TokenStream*>> zeroable_field_types(const DeriveItem& item) {
   switch (item.kind) {
     case ItemKind::Struct:
       return get_field_types(item.fields);
@@ -69,20 +68,19 @@ Result<std::vector<const TokenStream*>> zeroable_field_types(const DeriveItem& i
     case ItemKind::Union:
       break;
   }
-  return std::vector<const TokenStream*>{};
+  return Vec<const TokenStream*>{};
 }
 
 }  // namespace
 
 Result<TokenStream> Zeroable::asserts(const DeriveItem& item, TokenSlice crate_path) {
-  MC_TRY(std::vector<const TokenStream*> types, zeroable_field_types(item));
+  MC_TRY(Vec<const TokenStream*> types, zeroable_field_types(item));
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return generate_fields_are_trait_once(item, types, trait_path);
 }
 
-Result<std::vector<TokenStream>> Zeroable::impl_predicates(const DeriveItem& item,
-                                                           TokenSlice crate_path) {
-  MC_TRY(std::vector<const TokenStream*> types, zeroable_field_types(item));
+Result<Vec<TokenStream>> Zeroable::impl_predicates(const DeriveItem& item, TokenSlice crate_path) {
+  MC_TRY(Vec<const TokenStream*> types, zeroable_field_types(item));
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return field_trait_predicates(item, types, trait_path);
 }

@@ -12,16 +12,15 @@ struct Zeroable : DerivableDefaults {
   // an evaluable zero variant.
   static std::optional<Fields> perfect_derive_fields(const DeriveItem& item);
   // Enums need a layout that fixes where the tag lives.
-  static Status check_attributes(const DeriveItem& body, const std::vector<Attribute>& attributes);
+  static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
   // Every field of a struct, or of the enum's zero variant, `Zeroable`; unions unchecked. Here
   // for a generic item, on the impl (`impl_predicates`) otherwise.
   static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
-  static Result<std::vector<TokenStream>> impl_predicates(const DeriveItem& item,
-                                                          TokenSlice crate_path);
+  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& item, TokenSlice crate_path);
 };
 
 // The first variant whose discriminant is 0; nullptr when there is none. Later variants'
 // discriminants are not evaluated.
-Result<const Variant*> get_zero_variant(const std::vector<Variant>& variants);
+Result<const Variant*> get_zero_variant(const Vec<Variant>& variants);
 
 }  // namespace memcraft
