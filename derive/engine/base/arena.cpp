@@ -5,6 +5,24 @@
 #include <new>
 #include "base/vec.h"
 
+// Under AddressSanitizer what a scope released is poisoned until it is handed out again, so a
+// token kept past its request is reported as it would be on the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define MEMCRAFT_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MEMCRAFT_ARENA_ASAN 1
+#endif
+#endif
+#ifdef MEMCRAFT_ARENA_ASAN
+#include <sanitizer/asan_interface.h>
+#define MEMCRAFT_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define MEMCRAFT_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define MEMCRAFT_POISON(p, n) ((void)(p), (void)(n))
+#define MEMCRAFT_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace memcraft {
 namespace {
 
@@ -25,6 +43,7 @@ class Arena {
     if (blocks_.empty() || blocks_.back().size - used_ < size) grow(size);
     void* p = blocks_.back().data + used_;
     used_ += size;
+    MEMCRAFT_UNPOISON(p, size);
     return p;
   }
 
@@ -39,6 +58,7 @@ class Arena {
       blocks_.pop_back();
     }
     used_ = blocks > 0 ? used : 0;
+    if (!blocks_.empty()) MEMCRAFT_POISON(blocks_.back().data + used_, blocks_.back().size - used_);
   }
 
  private:
@@ -55,6 +75,7 @@ class Arena {
     if (!data) throw std::bad_alloc();
     blocks_.push_back(Block{data, next});
     used_ = 0;
+    MEMCRAFT_POISON(data, next);
   }
 
   Vec<Block> blocks_;
