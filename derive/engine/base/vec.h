@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <type_traits>
@@ -114,6 +115,10 @@ class Vec {
   template <class It>
   T* insert(const T* pos, It first, It last) {
     const std::size_t at = static_cast<std::size_t>(pos - data_);
+    if (at == size_) {  // appending, as nearly every caller does
+      append(first, last);
+      return data_ + at;
+    }
     Vec tail;
     tail.reserve(size_ - at);
     for (std::size_t i = at; i < size_; ++i) tail.push_back(std::move(data_[i]));
@@ -149,9 +154,20 @@ class Vec {
   friend bool operator!=(const Vec& a, const Vec& b) { return !(a == b); }
 
  private:
+  // Plain data (tokens, spans, pointers) moves as bytes.
+  static constexpr bool kTrivial = std::is_trivially_copyable<T>::value;
+
   template <class It>
   void append(It first, It last) {
-    for (; first != last; ++first) push_back(*first);
+    if constexpr (kTrivial && std::is_pointer<It>::value) {
+      const std::size_t n = static_cast<std::size_t>(last - first);
+      if (n == 0) return;
+      if (capacity_ - size_ < n) grow(size_ + n);
+      std::memcpy(static_cast<void*>(data_ + size_), first, n * sizeof(T));
+      size_ += n;
+    } else {
+      for (; first != last; ++first) push_back(*first);
+    }
   }
   // Capacities double: a vector built by appends costs linear time.
   void grow(std::size_t need) {
@@ -160,9 +176,13 @@ class Vec {
   }
   void reallocate(std::size_t capacity) {
     T* fresh = static_cast<T*>(Bytes::allocate(capacity * sizeof(T)));
-    for (std::size_t i = 0; i < size_; ++i) {
-      new (fresh + i) T(std::move(data_[i]));
-      data_[i].~T();
+    if constexpr (kTrivial) {
+      if (size_ > 0) std::memcpy(static_cast<void*>(fresh), data_, size_ * sizeof(T));
+    } else {
+      for (std::size_t i = 0; i < size_; ++i) {
+        new (fresh + i) T(std::move(data_[i]));
+        data_[i].~T();
+      }
     }
     if (data_) Bytes::deallocate(data_);
     data_ = fresh;
