@@ -112,10 +112,12 @@ fn run(cargo: &mut String) -> Result<(), String> {
     }
     sort(&mut sources, by_path);
 
-    let jobs = match env_var("NUM_JOBS").map(|n| n.parse::<usize>()) {
-        Some(Ok(n)) => n.max(1),
-        _ => 2,
-    };
+    let mut jobs = 2;
+    if let Some(n) = env_var("NUM_JOBS") {
+        if let Ok(n) = n.parse::<usize>() {
+            jobs = n.max(1);
+        }
+    }
     let unity_tus = match env_var("MEMCRAFT_UNITY_TUS") {
         Some(n) => match n.trim().parse::<usize>() {
             Ok(count) => count,
