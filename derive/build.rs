@@ -7,6 +7,11 @@
 //!
 //! Cargo shows a failed build script's stdout above its stderr, so the `cargo:` lines are
 //! printed only once the engine is built: on failure the error is all the user reads.
+//!
+//! This script and build/toolchain.rs are compiled, unoptimised, in every clean build, and
+//! their cost is mostly the std code they instantiate. So they keep to plain loops over
+//! slices, `String` pushes and one `concat` instead of `format!`, one insertion sort, one way
+//! to start a tool, few element types in vectors, and no derives the build does not use.
 
 // Also compiled by tests/toolchain.rs, which uses parts this script does not.
 #[allow(dead_code)]
@@ -14,13 +19,13 @@
 mod toolchain;
 
 use std::env;
-use std::fmt::Write as _;
+use std::ffi::OsStr;
 use std::fs;
 use std::io;
 use std::path::{Path, PathBuf};
 use std::process::{Child, Command, Output, Stdio};
 
-use toolchain::{Family, Opt};
+use toolchain::{concat, replaced, Family, Opt};
 
 /// THE BUILD-SPEED KNOBS. The engine is always optimised the same way, whatever cargo's
 /// profile: the compile time of a debug build is part of the product, and so is the speed of
@@ -63,61 +68,67 @@ fn main() {
 }
 
 /// What the build script asks of cargo, written once the build has succeeded.
-fn directive(cargo: &mut String, text: &str) {
+fn directive(cargo: &mut String, parts: &[&str]) {
     cargo.push_str("cargo:");
-    cargo.push_str(text);
+    for part in parts {
+        cargo.push_str(part);
+    }
     cargo.push('\n');
 }
 
 fn run(cargo: &mut String) -> Result<(), String> {
-    let manifest_dir =
-        PathBuf::from(env_var("CARGO_MANIFEST_DIR").ok_or("CARGO_MANIFEST_DIR unset")?);
-    let out_dir = PathBuf::from(env_var("OUT_DIR").ok_or("OUT_DIR unset")?);
-    let engine = manifest_dir.join("engine");
+    let Some(manifest_dir) = env_var("CARGO_MANIFEST_DIR") else {
+        return Err("CARGO_MANIFEST_DIR unset".to_string());
+    };
+    let Some(out_dir) = env_var("OUT_DIR") else {
+        return Err("OUT_DIR unset".to_string());
+    };
+    let out_dir = PathBuf::from(out_dir);
+    let engine = Path::new(&manifest_dir).join("engine");
     let target = env_var("TARGET").unwrap_or_default();
     let target_env = env_var("CARGO_CFG_TARGET_ENV").unwrap_or_default();
     let target_features = env_var("CARGO_CFG_TARGET_FEATURE").unwrap_or_default();
 
     // Cargo watches every file under a folder it is given.
     for path in ["build.rs", "build", "engine"] {
-        directive(cargo, &format!("rerun-if-changed={path}"));
+        directive(cargo, &["rerun-if-changed=", path]);
     }
     for var in ["MEMCRAFT_CXX_STDLIB", "MEMCRAFT_UNITY_TUS"] {
-        directive(cargo, &format!("rerun-if-env-changed={var}"));
+        directive(cargo, &["rerun-if-env-changed=", var]);
     }
-    let mut tool_var = |var: &str| {
-        toolchain::read_variable(var, &target, |name| {
-            directive(cargo, &format!("rerun-if-env-changed={name}"));
-            env_var(name)
-        })
-    };
-    let cxx = tool_var("CXX");
-    let cxxflags = tool_var("CXXFLAGS");
-    let ar = tool_var("AR");
+    let cxx = tool_var("CXX", &target, cargo);
+    let cxxflags = tool_var("CXXFLAGS", &target, cargo);
+    let ar = tool_var("AR", &target, cargo);
 
     let compiler = find_compiler(cxx, &target_env)?;
     let family = toolchain::family(&compiler.name, &target_env);
 
     let mut sources = Vec::new();
-    collect_sources(&engine, &mut sources)
-        .map_err(|e| format!("cannot list {}: {e}", engine.display()))?;
-    sources.sort();
-    if sources.is_empty() {
-        return Err(format!("no C++ sources found under {}", engine.display()));
+    if let Err(e) = collect_sources(&engine, &mut sources) {
+        return Err(concat(&["cannot list ", &engine.to_string_lossy(), ": ", &e.to_string()]));
     }
+    if sources.is_empty() {
+        return Err(concat(&["no C++ sources found under ", &engine.to_string_lossy()]));
+    }
+    sort(&mut sources, by_path);
 
-    let jobs = env_var("NUM_JOBS").and_then(|n| n.parse::<usize>().ok()).unwrap_or(2).max(1);
-    let unity_tus = match env_var("MEMCRAFT_UNITY_TUS") {
-        Some(n) => {
-            n.trim().parse().map_err(|_| format!("MEMCRAFT_UNITY_TUS={n} is not a number"))?
+    let mut jobs = 2;
+    if let Some(n) = env_var("NUM_JOBS") {
+        if let Ok(n) = n.parse::<usize>() {
+            jobs = n.max(1);
         }
+    }
+    let unity_tus = match env_var("MEMCRAFT_UNITY_TUS") {
+        Some(n) => match n.trim().parse::<usize>() {
+            Ok(count) => count,
+            Err(_) => return Err(concat(&["MEMCRAFT_UNITY_TUS=", &n, " is not a number"])),
+        },
         None => jobs.min(MAX_UNITY_TUS),
     };
-    let units = translation_units(&sources, unity_tus, &out_dir)?;
+    let units = translation_units(&mut sources, unity_tus, &out_dir)?;
 
     let includes = [engine.as_path(), &engine.join("include")];
-    let user_flags: Vec<String> =
-        cxxflags.unwrap_or_default().split_whitespace().map(String::from).collect();
+    let user_flags = words(cxxflags.as_deref().unwrap_or(""));
     let build = Build {
         compiler: &compiler,
         family,
@@ -127,20 +138,22 @@ fn run(cargo: &mut String) -> Result<(), String> {
     };
     let objects = compile_all(&build, &units, &out_dir, jobs, cargo)?;
 
-    let archiver =
-        ar.unwrap_or_else(|| toolchain::default_archiver(family, &compiler.name).to_string());
+    let archiver = match ar {
+        Some(ar) => ar,
+        None => toolchain::default_archiver(family, &compiler.name).to_string(),
+    };
     let library = out_dir.join(toolchain::library_file(family, "memcraft_engine"));
     archive(&archiver, &objects, &library)?;
 
-    directive(cargo, &format!("rustc-link-search=native={}", out_dir.display()));
-    directive(cargo, "rustc-link-lib=static=memcraft_engine");
+    directive(cargo, &["rustc-link-search=native=", &out_dir.to_string_lossy()]);
+    directive(cargo, &["rustc-link-lib=static=memcraft_engine"]);
     let stdlib = match env_var("MEMCRAFT_CXX_STDLIB") {
         Some(name) => name,
         None if family.flags().links_cxx_stdlib => default_cxx_stdlib().to_string(),
         None => String::new(),
     };
     if !stdlib.trim().is_empty() {
-        directive(cargo, &format!("rustc-link-lib={}", stdlib.trim()));
+        directive(cargo, &["rustc-link-lib=", stdlib.trim()]);
     }
     Ok(())
 }
@@ -149,63 +162,138 @@ fn env_var(name: &str) -> Option<String> {
     env::var(name).ok()
 }
 
+/// A tool variable under the first of its names that is set, each name read reported to cargo.
+fn tool_var(var: &str, target: &str, cargo: &mut String) -> Option<String> {
+    toolchain::read_variable(var, target, |name| {
+        directive(cargo, &["rerun-if-env-changed=", name]);
+        env_var(name)
+    })
+}
+
+fn words(text: &str) -> Vec<String> {
+    let mut words = Vec::new();
+    for word in text.split_whitespace() {
+        words.push(word.to_string());
+    }
+    words
+}
+
+/// One engine source, and the unity unit it goes into.
+struct Source {
+    path: PathBuf,
+    size: u64,
+    unit: usize,
+}
+
 /// Every `.cpp` of the engine except unit tests and fuzzers.
-fn collect_sources(dir: &Path, sources: &mut Vec<PathBuf>) -> io::Result<()> {
+fn collect_sources(dir: &Path, sources: &mut Vec<Source>) -> io::Result<()> {
     for entry in fs::read_dir(dir)? {
         let path = entry?.path();
-        let name = path.file_name().and_then(|n| n.to_str()).unwrap_or("");
+        let name = path.file_name().and_then(OsStr::to_str).unwrap_or("");
         if path.is_dir() {
             if name != "fuzz" {
                 collect_sources(&path, sources)?;
             }
         } else if name.ends_with(".cpp") && !name.ends_with("_test.cpp") {
-            sources.push(path);
+            sources.push(Source { path, size: 0, unit: 0 });
         }
     }
     Ok(())
 }
 
+/// A stable insertion sort, `goes_after` telling when two neighbours swap: a few dozen
+/// sources, and no sorting code instantiated for them.
+fn sort(sources: &mut [Source], goes_after: fn(&Source, &Source) -> bool) {
+    for sorted in 1..sources.len() {
+        let mut at = sorted;
+        while at > 0 && goes_after(&sources[at - 1], &sources[at]) {
+            sources.swap(at - 1, at);
+            at -= 1;
+        }
+    }
+}
+
+fn by_path(a: &Source, b: &Source) -> bool {
+    a.path > b.path
+}
+
+fn by_size_descending(a: &Source, b: &Source) -> bool {
+    a.size < b.size
+}
+
 /// The files to hand the compiler: the sources themselves, or `count` generated files that
 /// each include a share of them, balanced by size so that the parallel compiles end together.
 fn translation_units(
-    sources: &[PathBuf],
+    sources: &mut [Source],
     count: usize,
     out_dir: &Path,
 ) -> Result<Vec<PathBuf>, String> {
+    let mut units = Vec::with_capacity(count.min(sources.len()));
     if count == 0 || count >= sources.len() {
-        return Ok(sources.to_vec());
-    }
-    let mut by_size: Vec<(u64, &PathBuf)> =
-        sources.iter().map(|p| (fs::metadata(p).map(|m| m.len()).unwrap_or(0), p)).collect();
-    by_size.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(b.1)));
-    let mut bins: Vec<(u64, Vec<&PathBuf>)> = vec![(0, Vec::new()); count];
-    for (size, path) in by_size {
-        if let Some(lightest) = bins.iter_mut().min_by_key(|bin| bin.0) {
-            lightest.0 += size;
-            lightest.1.push(path);
+        for source in sources.iter() {
+            units.push(source.path.clone());
         }
+        return Ok(units);
     }
-    let mut units = Vec::with_capacity(count);
-    for (index, (_, mut members)) in bins.into_iter().enumerate() {
-        members.sort();
+    for source in sources.iter_mut() {
+        source.size = match fs::metadata(&source.path) {
+            Ok(metadata) => metadata.len(),
+            Err(_) => 0,
+        };
+    }
+    // Largest first (the first by path among equals), each into the lightest unit (the first
+    // among equals); then back in path order.
+    sort(sources, by_size_descending);
+    for placed in 0..sources.len() {
+        let mut lightest = 0;
+        let mut lightest_load = u64::MAX;
+        for unit in 0..count {
+            let load = load_of(&sources[..placed], unit);
+            if load < lightest_load {
+                lightest = unit;
+                lightest_load = load;
+            }
+        }
+        sources[placed].unit = lightest;
+    }
+    sort(sources, by_path);
+    for index in 0..count {
         let mut text =
             String::from("// Generated by build.rs: one unity translation unit of the engine.\n");
-        for member in members {
-            let _ =
-                writeln!(text, "#include \"{}\"", member.display().to_string().replace('\\', "/"));
+        for source in sources.iter() {
+            if source.unit == index {
+                text.push_str("#include \"");
+                text.push_str(&replaced(&source.path.to_string_lossy(), '\\', "/"));
+                text.push_str("\"\n");
+            }
         }
-        let unit = out_dir.join(format!("engine_unity_{index}.cpp"));
+        let unit = out_dir.join(concat(&["engine_unity_", &index.to_string(), ".cpp"]));
         write_if_changed(&unit, &text)?;
         units.push(unit);
     }
     Ok(units)
 }
 
-fn write_if_changed(path: &Path, text: &str) -> Result<(), String> {
-    if fs::read_to_string(path).map(|old| old == text).unwrap_or(false) {
-        return Ok(());
+fn load_of(sources: &[Source], unit: usize) -> u64 {
+    let mut load = 0;
+    for source in sources {
+        if source.unit == unit {
+            load += source.size;
+        }
     }
-    fs::write(path, text).map_err(|e| format!("cannot write {}: {e}", path.display()))
+    load
+}
+
+fn write_if_changed(path: &Path, text: &str) -> Result<(), String> {
+    if let Ok(old) = fs::read_to_string(path) {
+        if old == text {
+            return Ok(());
+        }
+    }
+    match fs::write(path, text) {
+        Ok(()) => Ok(()),
+        Err(e) => Err(concat(&["cannot write ", &path.to_string_lossy(), ": ", &e.to_string()])),
+    }
 }
 
 /// The compiler as a program and its leading arguments (`CXX="ccache g++"` works), and the
@@ -217,27 +305,40 @@ struct Compiler {
 }
 
 fn no_compiler(target_env: &str) -> String {
-    let tried = toolchain::default_compilers(target_env).join(", ");
+    let mut tried = String::new();
+    for compiler in toolchain::default_compilers(target_env) {
+        if !tried.is_empty() {
+            tried.push_str(", ");
+        }
+        tried.push_str(compiler);
+    }
     let hint = if target_env == "msvc" {
         ", or run cargo from a Visual Studio developer prompt"
     } else {
         ""
     };
-    format!(
-        "memcraft-derive needs a C++17 compiler: none of {tried} is on PATH; set CXX to one{hint}"
-    )
+    concat(&[
+        "memcraft-derive needs a C++17 compiler: none of ",
+        &tried,
+        " is on PATH; set CXX to one",
+        hint,
+    ])
 }
 
 fn find_compiler(cxx: Option<String>, target_env: &str) -> Result<Compiler, String> {
     if let Some(cxx) = cxx {
-        let mut words = cxx.split_whitespace().map(String::from);
-        let program = words.next().unwrap_or_default();
-        let args: Vec<String> = words.collect();
-        let name = std::iter::once(&program)
-            .chain(&args)
-            .find(|w| !toolchain::is_launcher(w))
-            .unwrap_or(&program)
-            .clone();
+        let mut args = words(&cxx);
+        let program = if args.is_empty() { String::new() } else { args.remove(0) };
+        let mut name = &program;
+        if toolchain::is_launcher(&program) {
+            for arg in &args {
+                if !toolchain::is_launcher(arg) {
+                    name = arg;
+                    break;
+                }
+            }
+        }
+        let name = name.clone();
         return Ok(Compiler { program, args, name });
     }
     for candidate in toolchain::default_compilers(target_env) {
@@ -251,10 +352,13 @@ fn find_compiler(cxx: Option<String>, target_env: &str) -> Result<Compiler, Stri
 
 fn on_path(program: &str) -> bool {
     let Some(path) = env::var_os("PATH") else { return false };
-    env::split_paths(&path).any(|dir| {
+    for dir in env::split_paths(&path) {
         let candidate = dir.join(program);
-        candidate.is_file() || candidate.with_extension("exe").is_file()
-    })
+        if candidate.is_file() || candidate.with_extension("exe").is_file() {
+            return true;
+        }
+    }
+    false
 }
 
 /// One compile's fixed inputs.
@@ -278,14 +382,19 @@ fn compile_all(
     let jobs = jobs.max(units.len().min(MAX_UNITY_TUS));
     let extension = build.family.flags().object_extension;
     let mut objects = Vec::with_capacity(units.len());
-    let mut running: Vec<(PathBuf, Child)> = Vec::new();
+    // The compiles of `units[finished..]`, in order.
+    let mut running: Vec<Child> = Vec::new();
+    let mut finished = 0;
     let mut failures = String::new();
-    for (index, unit) in units.iter().enumerate() {
-        let stem = unit.file_stem().and_then(|s| s.to_str()).unwrap_or("unit");
-        let object = out_dir.join(format!("{index:02}_{stem}.{extension}"));
+    for unit in units {
+        let stem = unit.file_stem().and_then(OsStr::to_str).unwrap_or("unit");
+        let number = objects.len().to_string();
+        let padding = if number.len() < 2 { "0" } else { "" };
+        let object = out_dir.join(concat(&[padding, &number, "_", stem, ".", extension]));
         if running.len() >= jobs {
-            let (unit, child) = running.remove(0);
-            collect(&unit, child.wait_with_output(), &mut failures, cargo);
+            let child = running.remove(0);
+            collect(&units[finished], child.wait_with_output(), &mut failures, cargo);
+            finished += 1;
         }
         let args = toolchain::compile_args(
             build.family,
@@ -296,80 +405,106 @@ fn compile_all(
             unit,
             &object,
         );
-        let child = Command::new(&build.compiler.program)
-            .args(&build.compiler.args)
-            .args(&args)
-            .stdin(Stdio::null())
-            .stdout(Stdio::piped())
-            .stderr(Stdio::piped())
-            .spawn()
-            .map_err(|e| spawn_error(&build.compiler.program, e))?;
-        running.push((unit.clone(), child));
+        match start(&build.compiler.program, &build.compiler.args, &args) {
+            Ok(child) => running.push(child),
+            Err(e) => return Err(spawn_error(&build.compiler.program, e)),
+        }
         objects.push(object);
     }
-    for (unit, child) in running {
-        collect(&unit, child.wait_with_output(), &mut failures, cargo);
+    for child in running {
+        collect(&units[finished], child.wait_with_output(), &mut failures, cargo);
+        finished += 1;
     }
     if failures.is_empty() {
         Ok(objects)
     } else {
-        Err(format!("the C++ engine failed to compile\n{failures}"))
+        Err(concat(&["the C++ engine failed to compile\n", &failures]))
     }
+}
+
+/// Runs `program` with its arguments (those the user gave with it, then the build's), nothing
+/// on its input and its output captured: the one way this script starts a tool.
+fn start(program: &str, leading: &[String], args: &[String]) -> io::Result<Child> {
+    Command::new(program)
+        .args(leading)
+        .args(args)
+        .stdin(Stdio::null())
+        .stdout(Stdio::piped())
+        .stderr(Stdio::piped())
+        .spawn()
 }
 
 fn collect(unit: &Path, result: io::Result<Output>, failures: &mut String, cargo: &mut String) {
     match result {
         Ok(output) if output.status.success() => {
             // cl prints the name of each source it compiles: not a warning.
-            let stdout = String::from_utf8_lossy(&output.stdout);
-            let stderr = String::from_utf8_lossy(&output.stderr);
-            let name = unit.file_name().and_then(|n| n.to_str()).unwrap_or("");
-            for line in stdout
-                .lines()
-                .chain(stderr.lines())
-                .filter(|l| !l.trim().is_empty() && l.trim() != name)
-            {
-                directive(cargo, &format!("warning={line}"));
-            }
+            let name = unit.file_name().and_then(OsStr::to_str).unwrap_or("");
+            warnings(&output.stdout, name, cargo);
+            warnings(&output.stderr, name, cargo);
         }
         Ok(output) => {
-            let _ = writeln!(failures, "compiling {} ({}):", unit.display(), output.status);
+            let status = output.status.to_string();
+            let heading = concat(&["compiling ", &unit.to_string_lossy(), " (", &status, "):\n"]);
+            failures.push_str(&heading);
             failures.push_str(&String::from_utf8_lossy(&output.stdout));
             failures.push_str(&String::from_utf8_lossy(&output.stderr));
         }
         Err(e) => {
-            let _ = writeln!(failures, "compiling {}: {e}", unit.display());
+            let line = concat(&["compiling ", &unit.to_string_lossy(), ": ", &e.to_string(), "\n"]);
+            failures.push_str(&line);
+        }
+    }
+}
+
+/// Each non-blank line a successful compile printed, except the source's name, as a warning.
+fn warnings(stream: &[u8], source_name: &str, cargo: &mut String) {
+    for line in String::from_utf8_lossy(stream).lines() {
+        let trimmed = line.trim();
+        if !trimmed.is_empty() && trimmed != source_name {
+            directive(cargo, &["warning=", line]);
         }
     }
 }
 
 fn spawn_error(program: &str, error: io::Error) -> String {
     if error.kind() == io::ErrorKind::NotFound {
-        format!("memcraft-derive needs a C++17 compiler: cannot run `{program}` (set CXX to one that exists)")
+        concat(&[
+            "memcraft-derive needs a C++17 compiler: cannot run `",
+            program,
+            "` (set CXX to one that exists)",
+        ])
     } else {
-        format!("cannot run `{program}`: {error}")
+        concat(&["cannot run `", program, "`: ", &error.to_string()])
     }
 }
 
 fn archive(archiver: &str, objects: &[PathBuf], library: &Path) -> Result<(), String> {
     // A fresh archive: `ar` only adds and replaces members, and the set of objects may shrink.
     let _ = fs::remove_file(library);
-    let objects: Vec<&Path> = objects.iter().map(PathBuf::as_path).collect();
-    let mut words = archiver.split_whitespace();
-    let program = words.next().unwrap_or(archiver);
-    let output = Command::new(program)
-        .args(words)
-        .args(toolchain::archive_args(program, library, &objects))
-        .stdin(Stdio::null())
-        .output()
-        .map_err(|e| format!("cannot run the archiver `{archiver}` (set AR): {e}"))?;
+    let mut leading = words(archiver);
+    let program = if leading.is_empty() { archiver.to_string() } else { leading.remove(0) };
+    let args = toolchain::archive_args(&program, library, objects);
+    let output = match start(&program, &leading, &args) {
+        Ok(child) => child.wait_with_output(),
+        Err(e) => Err(e),
+    };
+    let output = match output {
+        Ok(output) => output,
+        Err(e) => {
+            let error = e.to_string();
+            return Err(concat(&["cannot run the archiver `", archiver, "` (set AR): ", &error]));
+        }
+    };
     if !output.status.success() {
-        return Err(format!(
-            "`{archiver}` failed to build {}:\n{}{}",
-            library.display(),
-            String::from_utf8_lossy(&output.stdout),
-            String::from_utf8_lossy(&output.stderr)
-        ));
+        return Err(concat(&[
+            "`",
+            archiver,
+            "` failed to build ",
+            &library.to_string_lossy(),
+            ":\n",
+            &String::from_utf8_lossy(&output.stdout),
+            &String::from_utf8_lossy(&output.stderr),
+        ]));
     }
     Ok(())
 }

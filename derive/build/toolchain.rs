@@ -6,14 +6,19 @@ use std::path::Path;
 
 /// How the engine is optimised, whatever cargo's profile. One knob for both families: see
 /// build.rs for the measurements behind the choice.
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+///
+/// `Debug` and `PartialEq` are for the tests alone: every derive adds to the compile time of
+/// the build script, which is part of every clean build.
+#[derive(Clone, Copy)]
+#[cfg_attr(test, derive(Debug, PartialEq, Eq))]
 pub enum Opt {
     None,
     Some,
 }
 
 /// The two command-line dialects of C++ compilers.
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Clone, Copy)]
+#[cfg_attr(test, derive(Debug, PartialEq, Eq))]
 pub enum Family {
     /// g++, clang++ and everything that takes their flags.
     Gnu,
@@ -81,10 +86,29 @@ impl Family {
 /// The program's file name without folder, `.exe` or version suffix, lower-cased:
 /// `C:\LLVM\bin\clang-cl.exe` → `clang-cl`, `/usr/bin/g++-12` → `g++`.
 pub fn tool_stem(program: &str) -> String {
-    let name = program.rsplit(['/', '\\']).next().unwrap_or(program).to_ascii_lowercase();
-    let name = name.strip_suffix(".exe").unwrap_or(&name);
-    let trimmed = name.trim_end_matches(|c: char| c.is_ascii_digit() || c == '.');
-    trimmed.strip_suffix('-').unwrap_or(name).to_string()
+    let mut name = after_last(program, b"/\\").to_ascii_lowercase();
+    if name.ends_with(".exe") {
+        name.truncate(name.len() - 4);
+    }
+    let bytes = name.as_bytes();
+    let mut end = bytes.len();
+    while end > 0 && (bytes[end - 1].is_ascii_digit() || bytes[end - 1] == b'.') {
+        end -= 1;
+    }
+    if end > 0 && bytes[end - 1] == b'-' {
+        name.truncate(end - 1);
+    }
+    name
+}
+
+/// What follows the last of the ASCII `separators` in `text`, or all of it.
+fn after_last<'a>(text: &'a str, separators: &[u8]) -> &'a str {
+    let bytes = text.as_bytes();
+    let mut start = bytes.len();
+    while start > 0 && !separators.contains(&bytes[start - 1]) {
+        start -= 1;
+    }
+    &text[start..]
 }
 
 /// The family a compiler speaks: by its name when the name says it, else by the target's
@@ -92,11 +116,7 @@ pub fn tool_stem(program: &str) -> String {
 pub fn family(program: &str, target_env: &str) -> Family {
     let stem = tool_stem(program);
     // A cross compiler's name ends with the driver's: `x86_64-w64-mingw32-g++`.
-    let driver = if stem.ends_with("clang-cl") {
-        "clang-cl"
-    } else {
-        stem.rsplit('-').next().unwrap_or(&stem)
-    };
+    let driver = if stem.ends_with("clang-cl") { "clang-cl" } else { after_last(&stem, b"-") };
     match driver {
         "cl" | "clang-cl" => Family::Msvc,
         "c++" | "g++" | "clang++" | "gcc" | "clang" | "cc" | "icpx" => Family::Gnu,
@@ -121,11 +141,12 @@ pub fn default_compilers(target_env: &str) -> &'static [&'static str] {
 
 /// `/MT` when the target links the C runtime statically, else `/MD` (MSVC only).
 pub fn msvc_runtime(target_features: &str) -> &'static str {
-    if target_features.split(',').any(|f| f == "crt-static") {
-        "/MT"
-    } else {
-        "/MD"
+    for feature in target_features.split(',') {
+        if feature == "crt-static" {
+            return "/MT";
+        }
     }
+    "/MD"
 }
 
 /// Every argument of one compile, in order: base flags, optimisation, the family's extra
@@ -140,33 +161,37 @@ pub fn compile_args(
     object: &Path,
 ) -> Vec<String> {
     let flags = family.flags();
-    let mut args: Vec<String> = flags.base.iter().map(|s| s.to_string()).collect();
-    args.push(
-        match opt {
-            Opt::None => flags.opt_none,
-            Opt::Some => flags.opt_some,
-        }
-        .to_string(),
-    );
-    if family == Family::Msvc {
+    let mut args = Vec::with_capacity(flags.base.len() + 2 * includes.len() + user_flags.len() + 6);
+    for flag in flags.base {
+        args.push(flag.to_string());
+    }
+    let opt = match opt {
+        Opt::None => flags.opt_none,
+        Opt::Some => flags.opt_some,
+    };
+    args.push(opt.to_string());
+    if let Family::Msvc = family {
         args.push(msvc_runtime(target_features).to_string());
     }
     for dir in includes {
-        push_with(&mut args, flags.include, flags.include_glued, &dir.display().to_string());
+        push_with(&mut args, flags.include, flags.include_glued, dir);
     }
-    args.extend(user_flags.iter().cloned());
+    for flag in user_flags {
+        args.push(flag.clone());
+    }
     args.push(flags.compile_only.to_string());
-    args.push(source.display().to_string());
-    push_with(&mut args, flags.output, flags.output_glued, &object.display().to_string());
+    args.push(source.to_string_lossy().into_owned());
+    push_with(&mut args, flags.output, flags.output_glued, object);
     args
 }
 
-fn push_with(args: &mut Vec<String>, flag: &str, glued: bool, value: &str) {
+fn push_with(args: &mut Vec<String>, flag: &str, glued: bool, path: &Path) {
+    let path = path.to_string_lossy();
     if glued {
-        args.push(format!("{flag}{value}"));
+        args.push(concat(&[flag, &path]));
     } else {
         args.push(flag.to_string());
-        args.push(value.to_string());
+        args.push(path.into_owned());
     }
 }
 
@@ -181,12 +206,22 @@ pub fn default_archiver(family: Family, compiler: &str) -> &'static str {
 
 /// The archiver's arguments and the library's file name. `lib.exe` and `llvm-lib` take
 /// `/OUT:`; every other archiver takes `ar`'s `crs`.
-pub fn archive_args(archiver: &str, library: &Path, objects: &[&Path]) -> Vec<String> {
-    let mut args = match tool_stem(archiver).as_str() {
-        "lib" | "llvm-lib" => vec!["/nologo".to_string(), format!("/OUT:{}", library.display())],
-        _ => vec!["crs".to_string(), library.display().to_string()],
-    };
-    args.extend(objects.iter().map(|o| o.display().to_string()));
+pub fn archive_args<P: AsRef<Path>>(archiver: &str, library: &Path, objects: &[P]) -> Vec<String> {
+    let library = library.to_string_lossy();
+    let mut args = Vec::with_capacity(objects.len() + 2);
+    match tool_stem(archiver).as_str() {
+        "lib" | "llvm-lib" => {
+            args.push("/nologo".to_string());
+            args.push(concat(&["/OUT:", &library]));
+        }
+        _ => {
+            args.push("crs".to_string());
+            args.push(library.into_owned());
+        }
+    }
+    for object in objects {
+        args.push(object.as_ref().to_string_lossy().into_owned());
+    }
     args
 }
 
@@ -194,18 +229,19 @@ pub fn archive_args(archiver: &str, library: &Path, objects: &[&Path]) -> Vec<St
 /// is where rustc's `static=NAME` looks.
 pub fn library_file(family: Family, name: &str) -> String {
     match family {
-        Family::Gnu => format!("lib{name}.a"),
-        Family::Msvc => format!("{name}.lib"),
+        Family::Gnu => concat(&["lib", name, ".a"]),
+        Family::Msvc => concat(&[name, ".lib"]),
     }
 }
 
 /// The names a tool variable is read under, first match wins: `<VAR>_<target>`,
 /// `<VAR>_<target with underscores>`, `HOST_<VAR>` (a proc macro runs on the host), `<VAR>`.
 pub fn variable_names(var: &str, target: &str) -> Vec<String> {
+    let underscored = replaced(target, '-', "_");
     vec![
-        format!("{var}_{target}"),
-        format!("{var}_{}", target.replace('-', "_")),
-        format!("HOST_{var}"),
+        concat(&[var, "_", target]),
+        concat(&[var, "_", &underscored]),
+        concat(&["HOST_", var]),
         var.to_string(),
     ]
 }
@@ -216,7 +252,32 @@ pub fn read_variable(
     target: &str,
     mut lookup: impl FnMut(&str) -> Option<String>,
 ) -> Option<String> {
-    variable_names(var, target)
-        .iter()
-        .find_map(|name| lookup(name).filter(|value| !value.trim().is_empty()))
+    for name in variable_names(var, target) {
+        if let Some(value) = lookup(&name) {
+            if !value.trim().is_empty() {
+                return Some(value);
+            }
+        }
+    }
+    None
+}
+
+/// The parts joined into one string.
+pub fn concat(parts: &[&str]) -> String {
+    let mut text = String::new();
+    for part in parts {
+        text.push_str(part);
+    }
+    text
+}
+
+/// `text` with every `from` replaced by `to`.
+pub fn replaced(text: &str, from: char, to: &str) -> String {
+    let mut pieces = text.split(from);
+    let mut text = String::from(pieces.next().unwrap_or(""));
+    for piece in pieces {
+        text.push_str(to);
+        text.push_str(piece);
+    }
+    text
 }
