@@ -31,29 +31,28 @@ use toolchain::{concat, replaced, Family, Opt};
 /// profile: the compile time of a debug build is part of the product, and so is the speed of
 /// the expansion.
 ///
-/// Measured with g++ on this engine (clean debug builds of this crate pinned to two cores,
-/// `BENCH_CPUS=0-1 build-bench`, medians of 3, seconds; the no-op proc macro takes 0.26 and
-/// the syn-based derive 3.1 to 4.3 in the same runs; the optimisation was set through
-/// `CXXFLAGS`, which come last, and the units through `MEMCRAFT_UNITY_TUS`):
+/// Measured on this engine with all sources in one unit, one core, seconds to compile, and the
+/// engine alone on a three-field `#[derive(Pod)]` (memcraft-replay), microseconds per derive:
 ///
-/// | units | -O0  | -O1  | -O2  |
-/// |-------|------|------|------|
-/// | 1     | 3.63 | 5.63 | 8.87 |
-/// | 2     | 2.71 | 3.83 | 5.17 |
-/// | 4     | 3.37 | 4.92 | 7.18 |
+/// | compiler | -O0          | -Og          | -O1          |
+/// |----------|--------------|--------------|--------------|
+/// | g++ 12   | 4.3 s, 42 us | 3.9 s, 12 us | 7.3 s, 8 us  |
+/// | clang 14 | 2.2 s, 45 us | 9.6 s, -     | 11.2 s, -    |
 ///
-/// Macro time of 3000 `#[derive(Pod)]` structs (`expand-bench`, medians of 5): 2.06 s at -O0,
-/// 1.03 s at -O1 (a syn-based derive: 0.95 to 0.98 s). -O0 saves about 1.1 s of every clean
-/// build on two cores and costs about 0.35 ms per derive on every compile of the user's
-/// crate, so this engine stays at -O1; -O2 compiles far slower, and expanded no faster when
-/// last measured. MSVC gets `/O1`, its nearest level (it optimises for size; not measured
-/// here). A leaner engine should be measured again: `Opt::None` is the one change.
+/// g++ gets `-Og` (`Opt::Some`): it compiles faster than at -O0 (less code to emit) and the
+/// engine runs 3.5 times faster; -O1 costs 3.4 s more of every clean build for 4 us per
+/// derive. Clang gets -O0 (`toolchain::optimisation`): its optimisers cost four times the
+/// compile, and 3000 derives at 45 us are 0.13 s of a user's build. A clean debug build of this
+/// crate on two cores (`BENCH_CPUS=0-1 build-bench`) went from 5.8 s at -O1 to 4.2 s at -Og
+/// with g++ (the syn-based derive: 4.1 to 4.4 s, the no-op proc macro 0.3 to 0.4 s), and macro
+/// time of 3000 derives (`expand-bench`) stayed at 0.4x the syn-based derive's. MSVC gets
+/// `/O1`, its nearest level (it optimises for size; not measured here).
 const OPT: Opt = Opt::Some;
 
 /// The sources are grouped into generated unity translation units, one per job cargo grants
-/// and at most this many, compiled in parallel. Two units are fastest on two cores (table
-/// above); past the number of cores each unit's share of header parsing and template
-/// instantiation outweighs the parallelism.
+/// and at most this many, compiled in parallel. Two units are fastest on two cores (clean
+/// builds at -O1: 3.8 s with two, 5.6 s with one, 4.9 s with four); past the number of cores
+/// each unit's share of header parsing outweighs the parallelism.
 const MAX_UNITY_TUS: usize = 4;
 
 fn main() {
@@ -102,6 +101,8 @@ fn run(cargo: &mut String) -> Result<(), String> {
 
     let compiler = find_compiler(cxx, &target_env)?;
     let family = toolchain::family(&compiler.name, &target_env);
+    let target_os = env_var("CARGO_CFG_TARGET_OS").unwrap_or_default();
+    let opt = toolchain::optimisation(family, &compiler.name, &target_os, OPT);
 
     let mut sources = Vec::new();
     if let Err(e) = collect_sources(&engine, &mut sources) {
@@ -132,6 +133,7 @@ fn run(cargo: &mut String) -> Result<(), String> {
     let build = Build {
         compiler: &compiler,
         family,
+        opt,
         target_features: &target_features,
         includes: &includes,
         user_flags: &user_flags,
@@ -364,6 +366,7 @@ fn on_path(program: &str) -> bool {
 /// One compile's fixed inputs.
 struct Build<'a> {
     compiler: &'a Compiler,
+    opt: Opt,
     family: Family,
     target_features: &'a str,
     includes: &'a [&'a Path],
@@ -398,7 +401,7 @@ fn compile_all(
         }
         let args = toolchain::compile_args(
             build.family,
-            OPT,
+            build.opt,
             build.target_features,
             build.includes,
             build.user_flags,

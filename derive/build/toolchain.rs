@@ -49,7 +49,7 @@ pub struct Flags {
 pub const GNU: Flags = Flags {
     base: &["-std=c++17", "-g0", "-fPIC"],
     opt_none: "-O0",
-    opt_some: "-O1",
+    opt_some: "-Og",
     include: "-I",
     include_glued: false,
     compile_only: "-c",
@@ -122,6 +122,29 @@ pub fn family(program: &str, target_env: &str) -> Family {
         "c++" | "g++" | "clang++" | "gcc" | "clang" | "cc" | "icpx" => Family::Gnu,
         _ if target_env == "msvc" => Family::Msvc,
         _ => Family::Gnu,
+    }
+}
+
+/// How a compiler of the GNU family is best used on this engine (build.rs has the figures):
+/// clang at `-O0`, since its optimisers take four times as long to compile it; every other
+/// compiler at `opt`. Clang is known by the driver's name (`clang++`, `clang++-14`,
+/// `aarch64-linux-gnu-clang++`), and `c++` or `cc` on the platforms whose system compiler it is.
+pub fn optimisation(family: Family, program: &str, target_os: &str, opt: Opt) -> Opt {
+    if !matches!(family, Family::Gnu) {
+        return opt;
+    }
+    let stem = tool_stem(program);
+    let is_clang = match after_last(&stem, b"-") {
+        "clang" | "clang++" => true,
+        "c++" | "cc" => {
+            matches!(target_os, "macos" | "ios" | "tvos" | "watchos" | "freebsd" | "openbsd")
+        }
+        _ => false,
+    };
+    if is_clang {
+        Opt::None
+    } else {
+        opt
     }
 }
 

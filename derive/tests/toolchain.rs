@@ -75,14 +75,14 @@ fn each_compiler_name_gets_its_familys_flags() {
         .to_vec()
     };
     let cases: [(&str, &str, &str, Family, Vec<String>); 12] = [
-        ("g++", "gnu", "", Family::Gnu, gnu("-O1")),
-        ("/usr/bin/g++-12", "gnu", "", Family::Gnu, gnu("-O1")),
-        ("clang++", "gnu", "", Family::Gnu, gnu("-O1")),
-        ("clang++-14", "", "", Family::Gnu, gnu("-O1")),
-        ("c++", "", "", Family::Gnu, gnu("-O1")),
-        ("x86_64-w64-mingw32-g++", "gnu", "", Family::Gnu, gnu("-O1")),
+        ("g++", "gnu", "", Family::Gnu, gnu("-Og")),
+        ("/usr/bin/g++-12", "gnu", "", Family::Gnu, gnu("-Og")),
+        ("clang++", "gnu", "", Family::Gnu, gnu("-Og")),
+        ("clang++-14", "", "", Family::Gnu, gnu("-Og")),
+        ("c++", "", "", Family::Gnu, gnu("-Og")),
+        ("x86_64-w64-mingw32-g++", "gnu", "", Family::Gnu, gnu("-Og")),
         // A GNU-style driver keeps its flags on an MSVC target (clang++ --target ...-msvc).
-        ("clang++", "msvc", "", Family::Gnu, gnu("-O1")),
+        ("clang++", "msvc", "", Family::Gnu, gnu("-Og")),
         ("cl", "", "", Family::Msvc, msvc("/MD")),
         ("cl.exe", "msvc", "", Family::Msvc, msvc("/MD")),
         (r"C:\Program Files\LLVM\bin\CLANG-CL.EXE", "msvc", "", Family::Msvc, msvc("/MD")),
@@ -94,6 +94,31 @@ fn each_compiler_name_gets_its_familys_flags() {
         let (got_family, args) = args_for(compiler, target_env, features);
         assert_eq!(got_family, family, "{compiler} on {target_env:?}");
         assert_eq!(args, expected, "{compiler} on {target_env:?}");
+    }
+}
+
+/// Clang, known by its name or as the system compiler, builds the engine at -O0; every other
+/// compiler at the build script's level.
+#[test]
+fn clang_builds_unoptimised() {
+    let cases: [(Family, &str, &str, Opt); 9] = [
+        (Family::Gnu, "g++", "linux", Opt::Some),
+        (Family::Gnu, "/usr/bin/g++-12", "linux", Opt::Some),
+        (Family::Gnu, "c++", "linux", Opt::Some),
+        (Family::Gnu, "clang++", "linux", Opt::None),
+        (Family::Gnu, "/usr/lib/llvm-14/bin/clang++-14", "linux", Opt::None),
+        (Family::Gnu, "aarch64-linux-gnu-clang++", "linux", Opt::None),
+        (Family::Gnu, "c++", "macos", Opt::None),
+        (Family::Gnu, "c++", "freebsd", Opt::None),
+        // clang-cl speaks MSVC's flags and gets MSVC's level.
+        (Family::Msvc, "clang-cl", "windows", Opt::Some),
+    ];
+    for (family, compiler, os, expected) in cases {
+        assert_eq!(
+            toolchain::optimisation(family, compiler, os, Opt::Some),
+            expected,
+            "{compiler} on {os}"
+        );
     }
 }
 
