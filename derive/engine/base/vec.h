@@ -10,6 +10,13 @@
 #include <type_traits>
 #include <utility>
 
+// Accessors the engine calls in every loop: inlined even in unoptimised builds.
+#if defined(_MSC_VER)
+#define MC_ALWAYS_INLINE __forceinline
+#else
+#define MC_ALWAYS_INLINE inline __attribute__((always_inline))
+#endif
+
 namespace memcraft {
 
 // Memory from the heap; an arena allocator (base/arena.h) has the same two functions.
@@ -58,21 +65,21 @@ class Vec {
   }
   ~Vec() { free_all(); }
 
-  std::size_t size() const { return size_; }
-  std::size_t capacity() const { return capacity_; }
-  bool empty() const { return size_ == 0; }
-  T* data() { return data_; }
-  const T* data() const { return data_; }
-  T* begin() { return data_; }
-  T* end() { return data_ + size_; }
-  const T* begin() const { return data_; }
-  const T* end() const { return data_ + size_; }
-  T& operator[](std::size_t i) { return data_[i]; }
-  const T& operator[](std::size_t i) const { return data_[i]; }
-  T& front() { return data_[0]; }
-  const T& front() const { return data_[0]; }
-  T& back() { return data_[size_ - 1]; }
-  const T& back() const { return data_[size_ - 1]; }
+  MC_ALWAYS_INLINE std::size_t size() const { return size_; }
+  MC_ALWAYS_INLINE std::size_t capacity() const { return capacity_; }
+  MC_ALWAYS_INLINE bool empty() const { return size_ == 0; }
+  MC_ALWAYS_INLINE T* data() { return data_; }
+  MC_ALWAYS_INLINE const T* data() const { return data_; }
+  MC_ALWAYS_INLINE T* begin() { return data_; }
+  MC_ALWAYS_INLINE T* end() { return data_ + size_; }
+  MC_ALWAYS_INLINE const T* begin() const { return data_; }
+  MC_ALWAYS_INLINE const T* end() const { return data_ + size_; }
+  MC_ALWAYS_INLINE T& operator[](std::size_t i) { return data_[i]; }
+  MC_ALWAYS_INLINE const T& operator[](std::size_t i) const { return data_[i]; }
+  MC_ALWAYS_INLINE T& front() { return data_[0]; }
+  MC_ALWAYS_INLINE const T& front() const { return data_[0]; }
+  MC_ALWAYS_INLINE T& back() { return data_[size_ - 1]; }
+  MC_ALWAYS_INLINE const T& back() const { return data_[size_ - 1]; }
 
   void push_back(const T& value) {
     if (size_ == capacity_) {
@@ -101,7 +108,11 @@ class Vec {
   }
   void pop_back() { data_[--size_].~T(); }
   void clear() {
-    while (size_ > 0) pop_back();
+    if constexpr (std::is_trivially_destructible<T>::value) {
+      size_ = 0;
+    } else {
+      while (size_ > 0) pop_back();
+    }
   }
   void reserve(std::size_t n) {
     if (n > capacity_) reallocate(n);
@@ -171,7 +182,7 @@ class Vec {
   }
   // Capacities double: a vector built by appends costs linear time.
   void grow(std::size_t need) {
-    std::size_t next = capacity_ ? 2 * capacity_ : 4;
+    std::size_t next = capacity_ ? 2 * capacity_ : 8;
     reallocate(next < need ? need : next);
   }
   void reallocate(std::size_t capacity) {

@@ -33,13 +33,13 @@ class TokenSlice {
   // through `arena_slice`).
   TokenSlice(const TokenStream& stream);  // NOLINT(google-explicit-constructor)
 
-  const TokenTree* begin() const { return data_; }
+  MC_ALWAYS_INLINE const TokenTree* begin() const { return data_; }
   const TokenTree* end() const;
-  const TokenTree* data() const { return data_; }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  MC_ALWAYS_INLINE const TokenTree* data() const { return data_; }
+  MC_ALWAYS_INLINE std::size_t size() const { return size_; }
+  MC_ALWAYS_INLINE bool empty() const { return size_ == 0; }
   const TokenTree& operator[](std::size_t i) const;
-  const TokenTree& front() const { return *data_; }
+  MC_ALWAYS_INLINE const TokenTree& front() const { return *data_; }
   const TokenTree& back() const;
   // A copy to build on.
   TokenStream to_stream() const;
@@ -74,26 +74,30 @@ struct TokenTree {
   static TokenTree group(Delimiter delimiter, TokenSlice stream, SpanId span, SpanId open,
                          SpanId close);
 
-  bool is_ident() const { return kind == TokenKind::Ident; }
-  bool is_ident(std::string_view s) const { return kind == TokenKind::Ident && text == s; }
-  bool is_punct() const { return kind == TokenKind::Punct; }
-  bool is_punct(char c) const { return kind == TokenKind::Punct && ch == c; }
-  bool is_literal() const { return kind == TokenKind::Literal; }
-  bool is_group() const { return kind == TokenKind::Group; }
-  bool is_group(Delimiter d) const { return kind == TokenKind::Group && delimiter == d; }
-  bool is_fragment() const { return kind == TokenKind::Fragment; }
+  MC_ALWAYS_INLINE bool is_ident() const { return kind == TokenKind::Ident; }
+  MC_ALWAYS_INLINE bool is_ident(std::string_view s) const {
+    return kind == TokenKind::Ident && text == s;
+  }
+  MC_ALWAYS_INLINE bool is_punct() const { return kind == TokenKind::Punct; }
+  MC_ALWAYS_INLINE bool is_punct(char c) const { return kind == TokenKind::Punct && ch == c; }
+  MC_ALWAYS_INLINE bool is_literal() const { return kind == TokenKind::Literal; }
+  MC_ALWAYS_INLINE bool is_group() const { return kind == TokenKind::Group; }
+  MC_ALWAYS_INLINE bool is_group(Delimiter d) const {
+    return kind == TokenKind::Group && delimiter == d;
+  }
+  MC_ALWAYS_INLINE bool is_fragment() const { return kind == TokenKind::Fragment; }
 
   // The span an error at this token starts with: a group's opening delimiter.
-  SpanId first_span() const { return kind == TokenKind::Group ? open : span; }
+  MC_ALWAYS_INLINE SpanId first_span() const { return kind == TokenKind::Group ? open : span; }
   // The span an error at this token ends with: a group's closing delimiter.
-  SpanId last_span() const { return kind == TokenKind::Group ? close : span; }
+  MC_ALWAYS_INLINE SpanId last_span() const { return kind == TokenKind::Group ? close : span; }
 };
 
-inline TokenSlice::TokenSlice(const TokenStream& stream)
+MC_ALWAYS_INLINE TokenSlice::TokenSlice(const TokenStream& stream)
     : data_(stream.data()), size_(static_cast<std::uint32_t>(stream.size())) {}
-inline const TokenTree* TokenSlice::end() const { return data_ + size_; }
-inline const TokenTree& TokenSlice::operator[](std::size_t i) const { return data_[i]; }
-inline const TokenTree& TokenSlice::back() const { return data_[size_ - 1]; }
+MC_ALWAYS_INLINE const TokenTree* TokenSlice::end() const { return data_ + size_; }
+MC_ALWAYS_INLINE const TokenTree& TokenSlice::operator[](std::size_t i) const { return data_[i]; }
+MC_ALWAYS_INLINE const TokenTree& TokenSlice::back() const { return data_[size_ - 1]; }
 
 // A copy of `stream` in the arena.
 TokenSlice arena_slice(TokenSlice stream);
