@@ -74,7 +74,6 @@ pub fn derive_byte_hash(input: TokenStream) -> TokenStream {
 }
 
 /// The engine's derive numbers (`enum memcraft_derive` in `engine/include/memcraft/engine.h`).
-#[derive(Clone, Copy)]
 #[repr(u32)]
 enum Derive {
     Pod = 0,
