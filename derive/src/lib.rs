@@ -302,7 +302,7 @@ impl Level {
 
     fn push_stream(&mut self, stream: TokenStream) {
         if !self.trees.is_empty() {
-            let trees = std::mem::replace(&mut self.trees, Vec::new());
+            let trees = std::mem::take(&mut self.trees);
             self.streams.push(TokenStream::from_iter(trees));
         }
         self.streams.push(stream);
