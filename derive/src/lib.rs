@@ -2,13 +2,18 @@
 //! file registers the nine derives and carries tokens across the C boundary.
 //!
 //! The bridge writes the input item into a flat buffer (the format described in
-//! `engine/tokens/wire.h`), keeps the compiler's spans in a table whose indices are the span ids
+//! `engine/tokens/wire.h`), keeps the compiler's tokens in a table whose indices are the span ids
 //! the engine sees, and rebuilds the engine's answer into a `TokenStream`. It never panics:
 //! anything unexpected in the answer becomes a `compile_error!`.
+//!
+//! This crate is compiled in every clean build of its users, at their opt-level, so it is
+//! written to instantiate little: plain loops rather than iterator adaptors and closures, one
+//! table of `TokenTree`s for every span id, and the same few collection types throughout.
 
 extern crate proc_macro;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use std::fmt;
 use std::os::raw::c_int;
 use std::str::FromStr;
 
@@ -69,7 +74,6 @@ pub fn derive_byte_hash(input: TokenStream) -> TokenStream {
 }
 
 /// The engine's derive numbers (`enum memcraft_derive` in `engine/include/memcraft/engine.h`).
-#[derive(Clone, Copy)]
 #[repr(u32)]
 enum Derive {
     Pod = 0,
@@ -94,12 +98,15 @@ extern "C" {
     fn memcraft_free(buffer: *mut u8, len: usize);
 }
 
+/// What all nine entries run: one copy, not one per derive.
+#[inline(never)]
 fn expand(derive: Derive, input: TokenStream) -> TokenStream {
     let mut request = Request {
         bytes: Vec::with_capacity(4096),
-        spans: vec![Span::call_site()],
-        trees: vec![None],
+        tokens: Vec::with_capacity(256),
+        text: String::with_capacity(64),
     };
+    request.tokens.push(stand_in(Span::call_site()));
     if let Err(message) = request.write_stream(input) {
         return compile_error(message);
     }
@@ -118,7 +125,7 @@ fn expand(derive: Derive, input: TokenStream) -> TokenStream {
         )
     };
     if status != 0 || out.is_null() {
-        return compile_error("memcraft: the derive engine could not allocate its answer");
+        return compile_error(NO_ANSWER);
     }
     // SAFETY: on success the engine hands over `out_len` initialised bytes at `out`, which stay
     // valid until they are given back with `memcraft_free` below.
@@ -127,23 +134,35 @@ fn expand(derive: Derive, input: TokenStream) -> TokenStream {
     // SAFETY: the buffer came from `memcraft_expand` with this length and is released once;
     // `answer` is not used after this point.
     unsafe { memcraft_free(out, out_len) };
-    result.unwrap_or_else(compile_error)
+    match result {
+        Ok(stream) => stream,
+        Err(message) => compile_error(message),
+    }
 }
 
-/// The item being written to the wire, the spans its ids refer to (id 0 is the call site), and
-/// the tokens themselves by the same ids (a group's under its whole span), which the answer
-/// names instead of spelling them out.
+/// The item being written to the wire, and the compiler's tokens by the span ids the engine
+/// sees: the answer names a request's token by its id instead of spelling it out, and every
+/// other token it sends takes the span of the entry its id names. Id 0 and a group's two
+/// delimiter ids, which name a span but no token, hold a stand-in punct with that span.
 struct Request {
     bytes: Vec<u8>,
-    spans: Vec<Span>,
-    trees: Vec<Option<TokenTree>>,
+    tokens: Vec<TokenTree>,
+    /// Where a token's text is formatted before it is copied into `bytes`.
+    text: String,
+}
+
+fn stand_in(span: Span) -> TokenTree {
+    let mut punct = Punct::new('.', Spacing::Alone);
+    punct.set_span(span);
+    TokenTree::Punct(punct)
 }
 
 impl Request {
     /// Walks the stream once, depth first, with an explicit stack so that deep nesting cannot
     /// overflow ours.
     fn write_stream(&mut self, input: TokenStream) -> Result<(), &'static str> {
-        let mut stack = vec![input.into_iter()];
+        let mut stack = Vec::with_capacity(16);
+        stack.push(input.into_iter());
         while let Some(level) = stack.last_mut() {
             let Some(tree) = level.next() else {
                 stack.pop();
@@ -155,26 +174,26 @@ impl Request {
             match tree {
                 TokenTree::Ident(ident) => {
                     self.bytes.push(b'I');
-                    let text = ident.to_string();
-                    self.write_span(ident.span(), Some(TokenTree::Ident(ident)))?;
-                    self.write_text(&text)?;
+                    self.write_id()?;
+                    self.write_text(&ident)?;
+                    self.tokens.push(TokenTree::Ident(ident));
                 }
                 TokenTree::Punct(punct) => {
                     let ch = punct.as_char();
                     if !ch.is_ascii() {
-                        return Err("memcraft: unexpected punctuation character from the compiler");
+                        return Err(BAD_INPUT_PUNCT);
                     }
                     self.bytes.push(b'P');
-                    let joint = punct.spacing() == Spacing::Joint;
-                    self.write_span(punct.span(), Some(TokenTree::Punct(punct)))?;
+                    self.write_id()?;
                     self.bytes.push(ch as u8);
-                    self.bytes.push(u8::from(joint));
+                    self.bytes.push(u8::from(punct.spacing() == Spacing::Joint));
+                    self.tokens.push(TokenTree::Punct(punct));
                 }
                 TokenTree::Literal(literal) => {
                     self.bytes.push(b'L');
-                    let text = literal.to_string();
-                    self.write_span(literal.span(), Some(TokenTree::Literal(literal)))?;
-                    self.write_text(&text)?;
+                    self.write_id()?;
+                    self.write_text(&literal)?;
+                    self.tokens.push(TokenTree::Literal(literal));
                 }
                 TokenTree::Group(group) => {
                     self.bytes.push(b'G');
@@ -184,49 +203,107 @@ impl Request {
                         Delimiter::Brace => 2,
                         Delimiter::None => 3,
                     });
-                    let stream = group.stream();
-                    let (span, open, close) = (group.span(), group.span_open(), group.span_close());
-                    self.write_span(span, Some(TokenTree::Group(group)))?;
-                    self.write_span(open, None)?;
-                    self.write_span(close, None)?;
-                    stack.push(stream.into_iter());
+                    stack.push(group.stream().into_iter());
+                    let (open, close) = (group.span_open(), group.span_close());
+                    self.write_id()?;
+                    self.tokens.push(TokenTree::Group(group));
+                    self.write_id()?;
+                    self.tokens.push(stand_in(open));
+                    self.write_id()?;
+                    self.tokens.push(stand_in(close));
                 }
             }
         }
         Ok(())
     }
 
-    fn write_span(&mut self, span: Span, tree: Option<TokenTree>) -> Result<(), &'static str> {
-        let id = u32::try_from(self.spans.len()).map_err(|_| TOO_LARGE)?;
-        self.spans.push(span);
-        self.trees.push(tree);
-        self.bytes.extend_from_slice(&id.to_le_bytes());
+    /// The id of the token pushed next.
+    fn write_id(&mut self) -> Result<(), &'static str> {
+        if self.tokens.len() > u32::MAX as usize {
+            return Err(TOO_LARGE);
+        }
+        self.bytes.extend_from_slice(&(self.tokens.len() as u32).to_le_bytes());
         Ok(())
     }
 
-    fn write_text(&mut self, text: &str) -> Result<(), &'static str> {
-        let len = u32::try_from(text.len()).map_err(|_| TOO_LARGE)?;
-        self.bytes.extend_from_slice(&len.to_le_bytes());
-        self.bytes.extend_from_slice(text.as_bytes());
+    /// The token's text as the compiler prints it, behind its length.
+    fn write_text(&mut self, token: &dyn fmt::Display) -> Result<(), &'static str> {
+        self.text.clear();
+        if fmt::write(&mut self.text, format_args!("{token}")).is_err()
+            || self.text.len() > u32::MAX as usize
+        {
+            return Err(TOO_LARGE);
+        }
+        self.bytes.extend_from_slice(&(self.text.len() as u32).to_le_bytes());
+        self.bytes.extend_from_slice(self.text.as_bytes());
         Ok(())
+    }
+
+    /// The span of id `id`; ids the request did not hand out stand for the call site.
+    fn span(&self, id: u32) -> Span {
+        match self.tokens.get(id as usize) {
+            Some(token) => token.span(),
+            None => Span::call_site(),
+        }
+    }
+
+    /// The request's token with id `id`, if the id names one (not a stand-in).
+    fn token(&self, id: u32) -> Option<&TokenTree> {
+        let id = id as usize;
+        if id == 0 || self.is_group(id - 1) || (id >= 2 && self.is_group(id - 2)) {
+            return None;
+        }
+        self.tokens.get(id)
+    }
+
+    fn is_group(&self, index: usize) -> bool {
+        matches!(self.tokens.get(index), Some(TokenTree::Group(_)))
     }
 }
 
-const TOO_LARGE: &str = "memcraft: the item is too large for the derive engine";
-const MALFORMED: &str = "memcraft: the derive engine answered with a malformed token stream";
+/// `::core::compile_error! { "message" }` at the call site, as the text the compiler lexes for
+/// it: each error this file reports is one such constant, its message plain text without quotes
+/// or backslashes.
+macro_rules! compile_error_text {
+    ($message:literal) => {
+        concat!("::core::compile_error! { \"", $message, "\" }")
+    };
+}
+
+const TOO_LARGE: &str =
+    compile_error_text!("memcraft: the item is too large for the derive engine");
+const BAD_INPUT_PUNCT: &str =
+    compile_error_text!("memcraft: unexpected punctuation character from the compiler");
+const NO_ANSWER: &str =
+    compile_error_text!("memcraft: the derive engine could not allocate its answer");
+const MALFORMED: &str =
+    compile_error_text!("memcraft: the derive engine answered with a malformed token stream");
+const BAD_LITERAL: &str =
+    compile_error_text!("memcraft: the derive engine produced a literal that does not parse");
+const BAD_TEXT: &str =
+    compile_error_text!("memcraft: the derive engine produced tokens that do not parse");
+const BAD_IDENT: &str =
+    compile_error_text!("memcraft: the derive engine produced an invalid identifier");
 
 /// The tokens of one stream being rebuilt: single trees not yet joined, and finished pieces
-/// (text runs, already a `TokenStream` each). Joining them costs one compiler call per piece.
-#[derive(Default)]
-struct Pieces {
+/// (text runs, already a `TokenStream` each), with the delimiter and span of the group they
+/// will fill. Joining them costs one compiler call per piece.
+struct Level {
     trees: Vec<TokenTree>,
     streams: Vec<TokenStream>,
+    delimiter: Delimiter,
+    span: Span,
 }
 
-impl Pieces {
+impl Level {
+    fn new(delimiter: Delimiter, span: Span) -> Level {
+        Level { trees: Vec::new(), streams: Vec::new(), delimiter, span }
+    }
+
     fn push_stream(&mut self, stream: TokenStream) {
         if !self.trees.is_empty() {
-            self.streams.push(TokenStream::from_iter(std::mem::take(&mut self.trees)));
+            let trees = std::mem::take(&mut self.trees);
+            self.streams.push(TokenStream::from_iter(trees));
         }
         self.streams.push(stream);
     }
@@ -239,7 +316,9 @@ impl Pieces {
             self.streams.push(TokenStream::from_iter(self.trees));
         }
         if self.streams.len() == 1 {
-            return self.streams.pop().unwrap_or_default();
+            if let Some(stream) = self.streams.pop() {
+                return stream;
+            }
         }
         TokenStream::from_iter(self.streams)
     }
@@ -249,92 +328,96 @@ impl Pieces {
 /// templates' constant fragments arrive as text, each lexed by the compiler once per answer and
 /// cloned wherever it repeats; everything else is built token by token with its span.
 fn read_answer(bytes: &[u8], request: &Request) -> Result<TokenStream, &'static str> {
-    let mut reader = Reader { bytes, pos: 0, spans: &request.spans };
-    let mut fragments: Vec<(u32, TokenStream)> = Vec::new();
-    let mut open_groups: Vec<(Pieces, Delimiter, Span)> = Vec::new();
-    let mut current = Pieces::default();
-    while let Some(tag) = reader.byte() {
+    let mut reader = Reader { bytes, pos: 0 };
+    // Numbered fragments, the one numbered n at n - 1.
+    let mut fragments: Vec<TokenStream> = Vec::new();
+    let mut outer: Vec<Level> = Vec::new();
+    let mut current = Level::new(Delimiter::None, Span::call_site());
+    while reader.pos < bytes.len() {
+        let tag = reader.byte()?;
         match tag {
             b'I' => {
-                let span = reader.span()?;
-                current.trees.push(make_ident(reader.text()?, span)?.into());
+                let span = request.span(reader.u32()?);
+                current.trees.push(TokenTree::Ident(make_ident(reader.text()?, span)?));
             }
             b'P' => {
-                let span = reader.span()?;
-                let ch = char::from(reader.byte().ok_or(MALFORMED)?);
-                let spacing = match reader.byte() {
-                    Some(0) => Spacing::Alone,
-                    Some(1) => Spacing::Joint,
+                let span = request.span(reader.u32()?);
+                let ch = reader.byte()?;
+                let spacing = match reader.byte()? {
+                    0 => Spacing::Alone,
+                    1 => Spacing::Joint,
                     _ => return Err(MALFORMED),
                 };
-                if !PUNCT_CHARS.contains(ch) {
+                if !is_punct_char(ch) {
                     return Err(MALFORMED);
                 }
-                let mut punct = Punct::new(ch, spacing);
+                let mut punct = Punct::new(char::from(ch), spacing);
                 punct.set_span(span);
-                current.trees.push(punct.into());
+                current.trees.push(TokenTree::Punct(punct));
             }
             b'L' => {
-                const BAD_LITERAL: &str =
-                    "memcraft: the derive engine produced a literal that does not parse";
-                let span = reader.span()?;
+                let span = request.span(reader.u32()?);
                 let text = reader.text()?;
                 if !is_well_formed_literal(text) {
                     return Err(BAD_LITERAL);
                 }
-                let mut literal = Literal::from_str(text).map_err(|_| BAD_LITERAL)?;
+                let Ok(mut literal) = Literal::from_str(text) else { return Err(BAD_LITERAL) };
                 literal.set_span(span);
-                current.trees.push(literal.into());
+                current.trees.push(TokenTree::Literal(literal));
             }
-            b'C' => {
-                let id = usize::try_from(reader.u32()?).map_err(|_| MALFORMED)?;
-                let tree = request.trees.get(id).and_then(Option::as_ref).ok_or(MALFORMED)?;
-                current.trees.push(tree.clone());
-            }
+            b'C' => match request.token(reader.u32()?) {
+                Some(token) => current.trees.push(token.clone()),
+                None => return Err(MALFORMED),
+            },
             b'T' => {
                 // The engine sends as text only its templates' constant fragments, checked when
                 // it compiled them (and by this crate's tests), joined by puncts and plain ASCII
                 // identifiers of its own: nothing here can stop the compiler's lexer.
-                const BAD_TEXT: &str =
-                    "memcraft: the derive engine produced tokens that do not parse";
-                let id = reader.u32()?;
-                let stream = TokenStream::from_str(reader.text()?).map_err(|_| BAD_TEXT)?;
-                if id != 0 {
-                    fragments.push((id, stream.clone()));
+                let number = reader.u32()?;
+                let Ok(stream) = TokenStream::from_str(reader.text()?) else {
+                    return Err(BAD_TEXT);
+                };
+                if number != 0 {
+                    if number as usize != fragments.len() + 1 {
+                        return Err(MALFORMED);
+                    }
+                    fragments.push(stream.clone());
                 }
                 current.push_stream(stream);
             }
             b'R' => {
-                let id = reader.u32()?;
-                let (_, stream) =
-                    fragments.iter().find(|(seen, _)| *seen == id).ok_or(MALFORMED)?;
-                current.push_stream(stream.clone());
+                let number = reader.u32()? as usize;
+                if number == 0 || number > fragments.len() {
+                    return Err(MALFORMED);
+                }
+                current.push_stream(fragments[number - 1].clone());
             }
             b'G' => {
-                let delimiter = match reader.byte() {
-                    Some(0) => Delimiter::Parenthesis,
-                    Some(1) => Delimiter::Bracket,
-                    Some(2) => Delimiter::Brace,
-                    Some(3) => Delimiter::None,
+                let delimiter = match reader.byte()? {
+                    0 => Delimiter::Parenthesis,
+                    1 => Delimiter::Bracket,
+                    2 => Delimiter::Brace,
+                    3 => Delimiter::None,
                     _ => return Err(MALFORMED),
                 };
                 // A rebuilt group has one span; its delimiters' own ids are not used.
-                let span = reader.span()?;
-                reader.span()?;
-                reader.span()?;
-                open_groups.push((std::mem::take(&mut current), delimiter, span));
+                let span = request.span(reader.u32()?);
+                reader.u32()?;
+                reader.u32()?;
+                outer.push(std::mem::replace(&mut current, Level::new(delimiter, span)));
             }
             b'E' => {
-                let (outer, delimiter, span) = open_groups.pop().ok_or(MALFORMED)?;
-                let contents = std::mem::replace(&mut current, outer);
-                let mut group = Group::new(delimiter, contents.finish());
+                let Some(parent) = outer.pop() else { return Err(MALFORMED) };
+                let contents = std::mem::replace(&mut current, parent);
+                let span = contents.span;
+                let mut group = Group::new(contents.delimiter, contents.finish());
                 group.set_span(span);
-                current.trees.push(group.into());
+                current.trees.push(TokenTree::Group(group));
             }
             _ => return Err(MALFORMED),
         }
     }
-    if !open_groups.is_empty() {
+    if !outer.is_empty() {
         return Err(MALFORMED);
     }
     Ok(current.finish())
@@ -343,45 +426,55 @@ fn read_answer(bytes: &[u8], request: &Request) -> Result<TokenStream, &'static 
 struct Reader<'a> {
     bytes: &'a [u8],
     pos: usize,
-    spans: &'a [Span],
 }
 
 impl<'a> Reader<'a> {
-    fn byte(&mut self) -> Option<u8> {
-        let byte = *self.bytes.get(self.pos)?;
-        self.pos += 1;
-        Some(byte)
+    fn byte(&mut self) -> Result<u8, &'static str> {
+        match self.bytes.get(self.pos) {
+            Some(&byte) => {
+                self.pos += 1;
+                Ok(byte)
+            }
+            None => Err(MALFORMED),
+        }
     }
 
     fn u32(&mut self) -> Result<u32, &'static str> {
-        let end = self.pos.checked_add(4).ok_or(MALFORMED)?;
-        let word = self.bytes.get(self.pos..end).ok_or(MALFORMED)?;
-        self.pos = end;
-        Ok(u32::from_le_bytes([word[0], word[1], word[2], word[3]]))
-    }
-
-    /// Span ids the request did not hand out stand for the call site.
-    fn span(&mut self) -> Result<Span, &'static str> {
-        let id = self.u32()?;
-        Ok(usize::try_from(id)
-            .ok()
-            .and_then(|i| self.spans.get(i))
-            .copied()
-            .unwrap_or_else(Span::call_site))
+        if self.bytes.len() - self.pos < 4 {
+            return Err(MALFORMED);
+        }
+        let at = self.pos;
+        self.pos += 4;
+        let b = self.bytes;
+        Ok(u32::from_le_bytes([b[at], b[at + 1], b[at + 2], b[at + 3]]))
     }
 
     fn text(&mut self) -> Result<&'a str, &'static str> {
-        let len = usize::try_from(self.u32()?).map_err(|_| MALFORMED)?;
-        let end = self.pos.checked_add(len).ok_or(MALFORMED)?;
-        let bytes = self.bytes.get(self.pos..end).ok_or(MALFORMED)?;
-        self.pos = end;
-        std::str::from_utf8(bytes).map_err(|_| MALFORMED)
+        let len = self.u32()? as usize;
+        if self.bytes.len() - self.pos < len {
+            return Err(MALFORMED);
+        }
+        let bytes = &self.bytes[self.pos..self.pos + len];
+        self.pos += len;
+        match std::str::from_utf8(bytes) {
+            Ok(text) => Ok(text),
+            Err(_) => Err(MALFORMED),
+        }
     }
 }
 
 /// The characters `Punct::new` accepts (it panics on any other); the same string as
 /// `MEMCRAFT_PUNCT_CHARS` in `engine/base/punct.h`, which the tests check.
 const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
+
+fn is_punct_char(byte: u8) -> bool {
+    for &punct in PUNCT_CHARS.as_bytes() {
+        if byte == punct {
+            return true;
+        }
+    }
+    false
+}
 
 /// `Ident::new` and `Ident::new_raw` panic on text that is not an identifier, so it is checked
 /// first. ASCII is checked here. The engine checks non-ASCII identifiers by Unicode's XID
@@ -391,11 +484,9 @@ const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
 /// could report errors of its own). The compiler normalises the text to NFC, so the identifier
 /// it yields may differ from the text in form, never in meaning.
 fn make_ident(text: &str, span: Span) -> Result<Ident, &'static str> {
-    const BAD_IDENT: &str = "memcraft: the derive engine produced an invalid identifier";
-    let (raw, name) = match text.strip_prefix("r#") {
-        Some(name) => (true, name),
-        None => (false, text),
-    };
+    let bytes = text.as_bytes();
+    let raw = bytes.len() >= 2 && bytes[0] == b'r' && bytes[1] == b'#';
+    let name = if raw { &text[2..] } else { text };
     if raw && matches!(name, "_" | "crate" | "self" | "super" | "Self") {
         return Err(BAD_IDENT);
     }
@@ -405,10 +496,11 @@ fn make_ident(text: &str, span: Span) -> Result<Ident, &'static str> {
     if !raw && name == "$crate" {
         return Ok(Ident::new(name, span));
     }
-    if name.is_ascii() || !may_be_unicode_ident(name) {
+    if !has_non_ascii(name) || !may_be_unicode_ident(name) {
         return Err(BAD_IDENT);
     }
-    let mut trees = TokenStream::from_str(text).map_err(|_| BAD_IDENT)?.into_iter();
+    let Ok(stream) = TokenStream::from_str(text) else { return Err(BAD_IDENT) };
+    let mut trees = stream.into_iter();
     match (trees.next(), trees.next()) {
         (Some(TokenTree::Ident(mut ident)), None) => {
             ident.set_span(span);
@@ -418,10 +510,30 @@ fn make_ident(text: &str, span: Span) -> Result<Ident, &'static str> {
     }
 }
 
+fn has_non_ascii(text: &str) -> bool {
+    for &byte in text.as_bytes() {
+        if byte >= 0x80 {
+            return true;
+        }
+    }
+    false
+}
+
+fn is_ident_byte(byte: u8) -> bool {
+    byte.is_ascii_alphanumeric() || byte == b'_'
+}
+
 fn is_ascii_ident(text: &str) -> bool {
-    let mut bytes = text.bytes();
-    matches!(bytes.next(), Some(b'a'..=b'z' | b'A'..=b'Z' | b'_'))
-        && bytes.all(|b| b.is_ascii_alphanumeric() || b == b'_')
+    let bytes = text.as_bytes();
+    if bytes.is_empty() || !(bytes[0].is_ascii_alphabetic() || bytes[0] == b'_') {
+        return false;
+    }
+    for &byte in bytes {
+        if !is_ident_byte(byte) {
+            return false;
+        }
+    }
+    true
 }
 
 /// What the compiler's lexer could only read as one identifier or an error: its ASCII
@@ -429,14 +541,20 @@ fn is_ascii_ident(text: &str) -> bool {
 /// punctuation can turn it into other tokens, and its other characters are neither whitespace
 /// nor controls. Whether they are identifier characters was the engine's check.
 fn may_be_unicode_ident(text: &str) -> bool {
-    !text.starts_with(|c: char| c.is_ascii_digit())
-        && text.chars().all(|c| {
-            if c.is_ascii() {
-                c.is_ascii_alphanumeric() || c == '_'
-            } else {
-                !c.is_whitespace() && !c.is_control()
-            }
-        })
+    if matches!(text.as_bytes().first(), Some(b'0'..=b'9')) {
+        return false;
+    }
+    for c in text.chars() {
+        let fits = if c.is_ascii() {
+            c.is_ascii_alphanumeric() || c == '_'
+        } else {
+            !c.is_whitespace() && !c.is_control()
+        };
+        if !fits {
+            return false;
+        }
+    }
+    true
 }
 
 /// Whether `text` is one literal token that the compiler can lex. `Literal::from_str` rejects
@@ -444,14 +562,16 @@ fn may_be_unicode_ident(text: &str) -> bool {
 /// instead, so every quote is checked to be closed, with nothing after it but a suffix.
 fn is_well_formed_literal(text: &str) -> bool {
     let bytes = text.as_bytes();
-    let digits = bytes.strip_prefix(b"-").unwrap_or(bytes);
-    if digits.first().is_some_and(u8::is_ascii_digit) {
-        return digits.iter().enumerate().all(|(i, &b)| {
-            b.is_ascii_alphanumeric()
-                || b == b'_'
-                || b == b'.'
-                || ((b == b'+' || b == b'-') && i > 0 && matches!(digits[i - 1], b'e' | b'E'))
-        });
+    let digits = if bytes.first() == Some(&b'-') { &bytes[1..] } else { bytes };
+    if matches!(digits.first(), Some(b'0'..=b'9')) {
+        for i in 0..digits.len() {
+            let b = digits[i];
+            let sign = (b == b'+' || b == b'-') && i > 0 && matches!(digits[i - 1], b'e' | b'E');
+            if !(is_ident_byte(b) || b == b'.' || sign) {
+                return false;
+            }
+        }
+        return true;
     }
     let (raw, rest) = match bytes {
         [b'b' | b'c', b'r', rest @ ..] | [b'r', rest @ ..] => (true, rest),
@@ -459,15 +579,15 @@ fn is_well_formed_literal(text: &str) -> bool {
         rest => (false, rest),
     };
     let after = if raw {
-        let hashes = rest.iter().take_while(|&&b| b == b'#').count();
+        let mut hashes = 0;
+        while rest.get(hashes) == Some(&b'#') {
+            hashes += 1;
+        }
         if hashes > 255 || rest.get(hashes) != Some(&b'"') {
             return false;
         }
-        let body = &rest[hashes + 1..];
-        let mut closing = vec![b'"'];
-        closing.resize(hashes + 1, b'#');
-        match body.windows(closing.len()).position(|w| w == closing.as_slice()) {
-            Some(at) => &body[at + closing.len()..],
+        match end_of_raw(&rest[hashes + 1..], hashes) {
+            Some(after) => after,
             None => return false,
         }
     } else {
@@ -476,25 +596,54 @@ fn is_well_formed_literal(text: &str) -> bool {
                 Some(after) => after,
                 None => return false,
             },
-            [b'\'', body @ ..] if !bytes.starts_with(b"c") => match body {
+            [b'\'', body @ ..] if bytes[0] != b'c' => match body {
                 [b'\\', ..] => match end_of_quoted(body, b'\'') {
                     Some(after) => after,
                     None => return false,
                 },
-                _ => {
-                    // One character, then the closing quote.
-                    let Ok(body) = std::str::from_utf8(body) else { return false };
-                    let mut chars = body.chars();
-                    match (chars.next(), chars.next()) {
-                        (Some(c), Some('\'')) if c != '\'' => chars.as_str().as_bytes(),
-                        _ => return false,
+                // One character, then the closing quote (the text is UTF-8, so the first byte
+                // gives the character's length).
+                [first, ..] if *first != b'\'' => {
+                    let len = match *first {
+                        0..=0x7f => 1,
+                        0xc0..=0xdf => 2,
+                        0xe0..=0xef => 3,
+                        _ => 4,
+                    };
+                    if body.get(len) != Some(&b'\'') {
+                        return false;
                     }
+                    &body[len + 1..]
                 }
+                _ => return false,
             },
             _ => return false,
         }
     };
-    after.iter().all(|&b| b.is_ascii_alphanumeric() || b == b'_')
+    for &b in after {
+        if !is_ident_byte(b) {
+            return false;
+        }
+    }
+    true
+}
+
+/// The bytes after the first `"` in `body` that is followed by `hashes` `#`s.
+fn end_of_raw(body: &[u8], hashes: usize) -> Option<&[u8]> {
+    let mut i = 0;
+    while i < body.len() {
+        if body[i] == b'"' {
+            let mut n = 0;
+            while n < hashes && body.get(i + 1 + n) == Some(&b'#') {
+                n += 1;
+            }
+            if n == hashes {
+                return Some(&body[i + 1 + hashes..]);
+            }
+        }
+        i += 1;
+    }
+    None
 }
 
 /// The bytes after the closing `quote` of a body that may hold backslash escapes.
@@ -510,21 +659,12 @@ fn end_of_quoted(body: &[u8], quote: u8) -> Option<&[u8]> {
     None
 }
 
-/// `::core::compile_error! { "message" }` at the call site, built without the engine.
-fn compile_error(message: &str) -> TokenStream {
-    let span = Span::call_site();
-    let colon = |spacing| TokenTree::from(Punct::new(':', spacing));
-    TokenStream::from_iter([
-        colon(Spacing::Joint),
-        colon(Spacing::Alone),
-        Ident::new("core", span).into(),
-        colon(Spacing::Joint),
-        colon(Spacing::Alone),
-        Ident::new("compile_error", span).into(),
-        Punct::new('!', Spacing::Alone).into(),
-        Group::new(Delimiter::Brace, TokenStream::from(TokenTree::from(Literal::string(message))))
-            .into(),
-    ])
+/// One of the `compile_error_text!` constants as tokens, built without the engine.
+fn compile_error(text: &str) -> TokenStream {
+    match TokenStream::from_str(text) {
+        Ok(stream) => stream,
+        Err(_) => TokenStream::new(),
+    }
 }
 
 #[cfg(test)]
@@ -547,6 +687,8 @@ mod tests {
             "'é'",
             "'\\''",
             "'\\u{1F600}'",
+            "'日'",
+            "'😀'",
             "'\\\\'",
             "b'\\x7f'",
             "\"\"",
@@ -577,6 +719,9 @@ mod tests {
             "'ab'",
             "'\\'",
             "c'x'",
+            "'é",
+            "'éx'",
+            "'😀",
             "r\"open",
             "r#\"x\"",
             "r#\"x\"##",
