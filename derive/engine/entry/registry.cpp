@@ -18,7 +18,7 @@ template <class D>
 TokenStream marker_entry(TokenSlice input) {
   auto item = parse_derive_item(input);
   if (!item) return item.error().to_compile_error();
-  return derive_marker_trait<D>(std::move(item).value());
+  return derive_marker_trait(derivable<D>(), std::move(item).value());
 }
 
 template <Result<TokenStream> (*Generate)(const DeriveItem&)>

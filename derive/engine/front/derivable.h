@@ -1,6 +1,7 @@
 // What each marker trait supplies to the shared driver. Each trait is a stateless type that
 // derives from DerivableDefaults and defines `ident` plus whichever operations it needs to
-// change; the driver is a template over it, so dispatch is static.
+// change; `derivable<D>()` gathers them into one table of functions, so the driver is compiled
+// once, not once per trait.
 #pragma once
 
 #include <optional>
@@ -49,5 +50,34 @@ struct DerivableDefaults {
   // Whether the main impl carries the driver's added predicates, or only the user's.
   static bool requires_where_clause() { return true; }
 };
+
+// A trait's operations, as the driver calls them (see DerivableDefaults for each one's part).
+struct Derivable {
+  Result<TokenStream> (*ident)(const DeriveItem& item, TokenSlice crate_path);
+  const char* (*explicit_bounds_attribute_name)();
+  std::optional<Fields> (*perfect_derive_fields)(const DeriveItem& item);
+  Status (*check_attributes)(const DeriveItem& body, const Vec<Attribute>& attributes);
+  Result<TokenStream> (*asserts)(const DeriveItem& item, TokenSlice crate_path);
+  Result<Vec<TokenStream>> (*impl_predicates)(const DeriveItem& item, TokenSlice crate_path);
+  Result<ImplParts> (*trait_impl)(const DeriveItem& item, TokenSlice crate_path);
+  std::optional<TokenStream> (*implies_trait)(TokenSlice crate_path);
+  bool (*requires_where_clause)();
+};
+
+template <class D>
+const Derivable& derivable() {
+  static const Derivable table = {
+      &D::ident,
+      &D::explicit_bounds_attribute_name,
+      &D::perfect_derive_fields,
+      &D::check_attributes,
+      &D::asserts,
+      &D::impl_predicates,
+      &D::trait_impl,
+      &D::implies_trait,
+      &D::requires_where_clause,
+  };
+  return table;
+}
 
 }  // namespace memcraft

@@ -80,4 +80,43 @@ TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& 
   return out;
 }
 
+Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem item) {
+  MC_TRY(TokenStream crate_path, memcraft_crate_name(item));
+  MC_TRY(TokenStream trait_path, d.ident(item, crate_path));
+  const std::optional<WhereClause> user_where = item.generics.where_clause;
+
+  std::optional<Vec<TokenStream>> explicit_bounds;
+  if (const char* attr = d.explicit_bounds_attribute_name()) {
+    MC_TRY(explicit_bounds, read_explicit_bounds(item, attr));
+  }
+  if (explicit_bounds) {
+    std::optional<Fields> fields = d.perfect_derive_fields(item);
+    MC_CHECK(add_explicit_bounds(item, std::move(*explicit_bounds), fields, trait_path));
+  } else {
+    add_trait_marker(item.generics, trait_path);
+  }
+
+  GenericsForms forms = print_generics(item.generics);
+  MC_CHECK(d.check_attributes(item, item.attrs));
+  MarkerOutput output;
+  MC_TRY(output.asserts, d.asserts(item, crate_path));
+  Vec<TokenStream> field_predicates;
+  if (!explicit_bounds) {
+    MC_TRY(field_predicates, d.impl_predicates(item, crate_path));
+  }
+  MC_TRY(output.parts, d.trait_impl(item, crate_path));
+  output.trait_path = std::move(trait_path);
+  std::optional<WhereClause> main_where =
+      d.requires_where_clause() ? item.generics.where_clause : user_where;
+  output.main_where_clause = where_clause_with(std::move(main_where), std::move(field_predicates));
+  output.implied_trait = d.implies_trait(crate_path);
+  return assemble_marker_output(item, forms, std::move(output));
+}
+
+TokenStream derive_marker_trait(const Derivable& d, DeriveItem item) {
+  auto result = derive_marker_trait_inner(d, std::move(item));
+  if (!result) return result.error().to_compile_error();
+  return std::move(result).value();
+}
+
 }  // namespace memcraft
