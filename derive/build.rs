@@ -36,18 +36,15 @@ use toolchain::{concat, replaced, Family, Opt};
 ///
 /// | compiler | -O0          | -Og          | -O1          |
 /// |----------|--------------|--------------|--------------|
-/// | g++ 12   | 4.3 s, 42 us | 3.9 s, 12 us | 7.3 s, 8 us  |
-/// | clang 14 | 2.2 s, 45 us | 9.6 s, -     | 11.2 s, -    |
+/// | g++ 12   | 2.4 s, 40 us | 3.4 s, 12 us | 6.8 s, 8 us  |
+/// | clang 14 | 1.5 s, 45 us | 9.6 s, -     | 11.2 s, -    |
 ///
-/// g++ gets `-Og` (`Opt::Some`): it compiles faster than at -O0 (less code to emit) and the
-/// engine runs 3.5 times faster; -O1 costs 3.4 s more of every clean build for 4 us per
-/// derive. Clang gets -O0 (`toolchain::optimisation`): its optimisers cost four times the
-/// compile, and 3000 derives at 45 us are 0.13 s of a user's build. A clean debug build of this
-/// crate on two cores (`BENCH_CPUS=0-1 build-bench`) went from 5.8 s at -O1 to 4.2 s at -Og
-/// with g++ (the syn-based derive: 4.1 to 4.4 s, the no-op proc macro 0.3 to 0.4 s), and macro
-/// time of 3000 derives (`expand-bench`) stayed at 0.4x the syn-based derive's. MSVC gets
-/// `/O1`, its nearest level (it optimises for size; not measured here).
-const OPT: Opt = Opt::Some;
+/// Every compiler gets `-O0` (`Opt::None`; MSVC `/Od`). The optimisers cost more of every clean
+/// build than they save: a clean debug build of this crate on two cores (`BENCH_CPUS=0-1
+/// build-bench`) took 3.8 s at -O0 and 4.8 s at -Og with g++ (the syn-based derive 5.1 to
+/// 5.6 s, the no-op proc macro 0.3 to 0.4 s), while macro time of 3000 derives (`expand-bench`)
+/// went from 0.3x to 0.4x the syn-based derive's: 3000 derives at 40 us are 0.12 s.
+const OPT: Opt = Opt::None;
 
 /// The sources are grouped into generated unity translation units, one per job cargo grants
 /// and at most this many, compiled in parallel. Two units are fastest on two cores (clean
@@ -101,8 +98,6 @@ fn run(cargo: &mut String) -> Result<(), String> {
 
     let compiler = find_compiler(cxx, &target_env)?;
     let family = toolchain::family(&compiler.name, &target_env);
-    let target_os = env_var("CARGO_CFG_TARGET_OS").unwrap_or_default();
-    let opt = toolchain::optimisation(family, &compiler.name, &target_os, OPT);
 
     let mut sources = Vec::new();
     if let Err(e) = collect_sources(&engine, &mut sources) {
@@ -133,7 +128,7 @@ fn run(cargo: &mut String) -> Result<(), String> {
     let build = Build {
         compiler: &compiler,
         family,
-        opt,
+        opt: OPT,
         target_features: &target_features,
         includes: &includes,
         user_flags: &user_flags,

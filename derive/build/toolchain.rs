@@ -125,29 +125,6 @@ pub fn family(program: &str, target_env: &str) -> Family {
     }
 }
 
-/// How a compiler of the GNU family is best used on this engine (build.rs has the figures):
-/// clang at `-O0`, since its optimisers take four times as long to compile it; every other
-/// compiler at `opt`. Clang is known by the driver's name (`clang++`, `clang++-14`,
-/// `aarch64-linux-gnu-clang++`), and `c++` or `cc` on the platforms whose system compiler it is.
-pub fn optimisation(family: Family, program: &str, target_os: &str, opt: Opt) -> Opt {
-    if !matches!(family, Family::Gnu) {
-        return opt;
-    }
-    let stem = tool_stem(program);
-    let is_clang = match after_last(&stem, b"-") {
-        "clang" | "clang++" => true,
-        "c++" | "cc" => {
-            matches!(target_os, "macos" | "ios" | "tvos" | "watchos" | "freebsd" | "openbsd")
-        }
-        _ => false,
-    };
-    if is_clang {
-        Opt::None
-    } else {
-        opt
-    }
-}
-
 /// Launchers that run the compiler named after them (`CXX="ccache g++"`).
 pub fn is_launcher(program: &str) -> bool {
     matches!(tool_stem(program).as_str(), "ccache" | "sccache" | "distcc")

@@ -97,31 +97,6 @@ fn each_compiler_name_gets_its_familys_flags() {
     }
 }
 
-/// Clang, known by its name or as the system compiler, builds the engine at -O0; every other
-/// compiler at the build script's level.
-#[test]
-fn clang_builds_unoptimised() {
-    let cases: [(Family, &str, &str, Opt); 9] = [
-        (Family::Gnu, "g++", "linux", Opt::Some),
-        (Family::Gnu, "/usr/bin/g++-12", "linux", Opt::Some),
-        (Family::Gnu, "c++", "linux", Opt::Some),
-        (Family::Gnu, "clang++", "linux", Opt::None),
-        (Family::Gnu, "/usr/lib/llvm-14/bin/clang++-14", "linux", Opt::None),
-        (Family::Gnu, "aarch64-linux-gnu-clang++", "linux", Opt::None),
-        (Family::Gnu, "c++", "macos", Opt::None),
-        (Family::Gnu, "c++", "freebsd", Opt::None),
-        // clang-cl speaks MSVC's flags and gets MSVC's level.
-        (Family::Msvc, "clang-cl", "windows", Opt::Some),
-    ];
-    for (family, compiler, os, expected) in cases {
-        assert_eq!(
-            toolchain::optimisation(family, compiler, os, Opt::Some),
-            expected,
-            "{compiler} on {os}"
-        );
-    }
-}
-
 /// Every flag a cl-style compiler is handed, for every option the selection has, starts with
 /// `/` (cl reads `-` flags too, but GNU spellings such as `-fPIC` or `-std=c++17` it rejects or
 /// misreads), and a GNU compiler gets no `/` flag.

@@ -59,6 +59,8 @@ inline SpannedError nesting_too_deep(SpanId span) {
 template <class T>
 class [[nodiscard]] Result {
  public:
+  // Empty storage (an `Option<Result<T>>` that holds none), never returned.
+  Result() : ok_(false) {}
   Result(T value) : value_(std::move(value)), ok_(true) {}  // NOLINT: implicit by design
   Result(SpannedError error) : error_(std::move(error)), ok_(false) {}  // NOLINT
 

@@ -4,7 +4,7 @@
 // once, not once per trait.
 #pragma once
 
-#include <optional>
+#include "base/option.h"
 #include "base/vec.h"
 
 #include "syntax/error.h"
@@ -25,9 +25,7 @@ struct DerivableDefaults {
   // The helper attribute that switches to explicit bounds (`#[name(bound = "...")]`).
   static const char* explicit_bounds_attribute_name() { return nullptr; }
   // The fields whose types get the trait bound in explicit-bounds mode.
-  static std::optional<Fields> perfect_derive_fields(const DeriveItem& /*item*/) {
-    return std::nullopt;
-  }
+  static Option<Fields> perfect_derive_fields(const DeriveItem& /*item*/) { return none; }
   // Reads the item's body (kind, fields, variants) and its outer attributes.
   static Status check_attributes(const DeriveItem& /*body*/, const Vec<Attribute>& /*attributes*/) {
     return ok_status();
@@ -46,7 +44,7 @@ struct DerivableDefaults {
     return ImplParts{};
   }
   // A second trait implemented with the same generics.
-  static std::optional<TokenStream> implies_trait(TokenSlice /*crate*/) { return std::nullopt; }
+  static Option<TokenStream> implies_trait(TokenSlice /*crate*/) { return none; }
   // Whether the main impl carries the driver's added predicates, or only the user's.
   static bool requires_where_clause() { return true; }
 };
@@ -55,12 +53,12 @@ struct DerivableDefaults {
 struct Derivable {
   Result<TokenStream> (*ident)(const DeriveItem& item, TokenSlice crate_path);
   const char* (*explicit_bounds_attribute_name)();
-  std::optional<Fields> (*perfect_derive_fields)(const DeriveItem& item);
+  Option<Fields> (*perfect_derive_fields)(const DeriveItem& item);
   Status (*check_attributes)(const DeriveItem& body, const Vec<Attribute>& attributes);
   Result<TokenStream> (*asserts)(const DeriveItem& item, TokenSlice crate_path);
   Result<Vec<TokenStream>> (*impl_predicates)(const DeriveItem& item, TokenSlice crate_path);
   Result<ImplParts> (*trait_impl)(const DeriveItem& item, TokenSlice crate_path);
-  std::optional<TokenStream> (*implies_trait)(TokenSlice crate_path);
+  Option<TokenStream> (*implies_trait)(TokenSlice crate_path);
   bool (*requires_where_clause)();
 };
 

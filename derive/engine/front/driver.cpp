@@ -16,20 +16,20 @@ void add_trait_marker(Generics& generics, TokenSlice trait_path) {
   }
 }
 
-Result<std::optional<Vec<TokenStream>>> read_explicit_bounds(const DeriveItem& item,
-                                                             const char* attr_name) {
+Result<Option<Vec<TokenStream>>> read_explicit_bounds(const DeriveItem& item,
+                                                      const char* attr_name) {
   MC_TRY(Vec<Vec<TokenStream>> lists, find_and_parse_helper_attributes<Vec<TokenStream>>(
                                           item.attrs, attr_name, "bound", &parse_where_predicates,
                                           "Type: Trait", "invalid where predicate"));
-  if (lists.empty()) return std::optional<Vec<TokenStream>>{};
+  if (lists.empty()) return Option<Vec<TokenStream>>{};
   Vec<TokenStream> all;
   for (Vec<TokenStream>& list : lists)
     for (TokenStream& predicate : list) all.push_back(std::move(predicate));
-  return std::optional<Vec<TokenStream>>{std::move(all)};
+  return Option<Vec<TokenStream>>{std::move(all)};
 }
 
 Status add_explicit_bounds(DeriveItem& item, Vec<TokenStream> predicates,
-                           const std::optional<Fields>& perfect_fields, TokenSlice trait_path) {
+                           const Option<Fields>& perfect_fields, TokenSlice trait_path) {
   const Fields* fields = perfect_fields ? &*perfect_fields : nullptr;
   if (!fields) {
     if (item.kind == ItemKind::Enum)
@@ -49,7 +49,7 @@ Status add_explicit_bounds(DeriveItem& item, Vec<TokenStream> predicates,
   return ok_status();
 }
 
-TokenStream where_clause_with(std::optional<WhereClause> clause, Vec<TokenStream> more) {
+TokenStream where_clause_with(Option<WhereClause> clause, Vec<TokenStream> more) {
   if (more.empty()) return where_clause(clause);
   if (!clause) clause = WhereClause{};
   for (TokenStream& predicate : more) clause->predicates.push_back(std::move(predicate));
@@ -83,14 +83,14 @@ TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& 
 Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem item) {
   MC_TRY(TokenStream crate_path, memcraft_crate_name(item));
   MC_TRY(TokenStream trait_path, d.ident(item, crate_path));
-  const std::optional<WhereClause> user_where = item.generics.where_clause;
+  const Option<WhereClause> user_where = item.generics.where_clause;
 
-  std::optional<Vec<TokenStream>> explicit_bounds;
+  Option<Vec<TokenStream>> explicit_bounds;
   if (const char* attr = d.explicit_bounds_attribute_name()) {
     MC_TRY(explicit_bounds, read_explicit_bounds(item, attr));
   }
   if (explicit_bounds) {
-    std::optional<Fields> fields = d.perfect_derive_fields(item);
+    Option<Fields> fields = d.perfect_derive_fields(item);
     MC_CHECK(add_explicit_bounds(item, std::move(*explicit_bounds), fields, trait_path));
   } else {
     add_trait_marker(item.generics, trait_path);
@@ -106,7 +106,7 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
   }
   MC_TRY(output.parts, d.trait_impl(item, crate_path));
   output.trait_path = std::move(trait_path);
-  std::optional<WhereClause> main_where =
+  Option<WhereClause> main_where =
       d.requires_where_clause() ? item.generics.where_clause : user_where;
   output.main_where_clause = where_clause_with(std::move(main_where), std::move(field_predicates));
   output.implied_trait = d.implies_trait(crate_path);

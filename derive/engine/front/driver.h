@@ -19,17 +19,17 @@ void add_trait_marker(Generics& generics, TokenSlice trait_path);
 void add_where_predicate(Generics& generics, TokenStream predicate);
 
 // The predicates of every `#[attr_name(bound = "...")]` in order; nothing when there is none.
-Result<std::optional<Vec<TokenStream>>> read_explicit_bounds(const DeriveItem& item,
-                                                             const char* attr_name);
+Result<Option<Vec<TokenStream>>> read_explicit_bounds(const DeriveItem& item,
+                                                      const char* attr_name);
 
 // Explicit-bounds mode: the user's predicates, then `#field_ty: #trait_path` for each field
 // of `fields` (the trait's perfect-derive fields, or a struct's own). Fails for an enum or a
 // union without such fields.
 Status add_explicit_bounds(DeriveItem& item, Vec<TokenStream> predicates,
-                           const std::optional<Fields>& fields, TokenSlice trait_path);
+                           const Option<Fields>& fields, TokenSlice trait_path);
 
 // `clause` with `more` appended, printed as a where clause.
-TokenStream where_clause_with(std::optional<WhereClause> clause, Vec<TokenStream> more);
+TokenStream where_clause_with(Option<WhereClause> clause, Vec<TokenStream> more);
 
 // What the driver emits once the trait's operations have run.
 struct MarkerOutput {
@@ -37,7 +37,7 @@ struct MarkerOutput {
   ImplParts parts;
   TokenStream trait_path;
   TokenStream main_where_clause;
-  std::optional<TokenStream> implied_trait;
+  Option<TokenStream> implied_trait;
 };
 TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& forms,
                                    MarkerOutput&& output);

@@ -41,7 +41,7 @@ struct Recorder : Probe {
     calls += "impl ";
     return ImplParts{quote("struct Extra;"), quote("type X = u8;")};
   }
-  static std::optional<TokenStream> implies_trait(TokenSlice crate_path) {
+  static Option<TokenStream> implies_trait(TokenSlice crate_path) {
     return crate_item_path(crate_path, "Implied");
   }
 };

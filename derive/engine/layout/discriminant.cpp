@@ -11,7 +11,7 @@ const char kNotInteger[] = "Not an integer expression";
 // 2^127 under one minus is -2^127, as rustc reads `i128::MIN` written out.
 Result<i128> negated_literal(const TokenTree& t, std::size_t negations) {
   bool odd = negations % 2 == 1;
-  if (std::optional<IntegerLiteral> lit = parse_integer_literal(t.text)) {
+  if (Option<IntegerLiteral> lit = parse_integer_literal(t.text)) {
     if (lit->negative) {
       // A token with its own sign (only another macro makes one): -2^127 cannot be negated.
       if (lit->overflow || lit->magnitude > kI128MinMagnitude)
@@ -27,7 +27,7 @@ Result<i128> negated_literal(const TokenTree& t, std::size_t negations) {
     i128 magnitude = static_cast<i128>(lit->magnitude);
     return odd ? -magnitude : magnitude;
   }
-  if (std::optional<unsigned char> byte = parse_byte_literal(t.text)) {
+  if (Option<unsigned char> byte = parse_byte_literal(t.text)) {
     i128 value = static_cast<i128>(*byte);
     return odd ? -value : value;
   }
@@ -55,8 +55,8 @@ Result<i128> parse_int_expr(TokenSlice expr) {
   }
 }
 
-std::optional<Result<VariantDiscriminant>> VariantDiscriminantIterator::next() {
-  if (pos_ >= variants_.size()) return std::nullopt;
+Option<Result<VariantDiscriminant>> VariantDiscriminantIterator::next() {
+  if (pos_ >= variants_.size()) return none;
   const Variant& variant = variants_[pos_++];
   if (variant.discriminant) {
     Result<i128> value = parse_int_expr(*variant.discriminant);

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <utility>
+#include "base/option.h"
 #include "base/vec.h"
 
 #include "syntax/error.h"
@@ -28,7 +28,7 @@ class VariantDiscriminantIterator {
 
   // Nothing when all variants are done; otherwise the next pair or the error of its variant
   // (which leaves `last_value` unchanged).
-  std::optional<Result<VariantDiscriminant>> next();
+  Option<Result<VariantDiscriminant>> next();
 
  private:
   const Vec<Variant>& variants_;

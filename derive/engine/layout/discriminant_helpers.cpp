@@ -1,8 +1,8 @@
 #include "layout/discriminant_helpers.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
+#include "base/option.h"
 
 #include "layout/discriminant.h"
 #include "layout/shape.h"
@@ -28,7 +28,7 @@ TokenStream tag_from_size_of(const TokenTree& measured, bool is_signed, TokenSli
 Result<bool> has_negative_discriminant(const Vec<Variant>& variants) {
   bool negative = false;
   VariantDiscriminantIterator discriminants(variants);
-  while (std::optional<Result<VariantDiscriminant>> next = discriminants.next()) {
+  while (Option<Result<VariantDiscriminant>> next = discriminants.next()) {
     MC_TRY(VariantDiscriminant d, std::move(*next));
     if (d.value < 0) negative = true;
   }

@@ -18,13 +18,13 @@ const char kUnrecognized[] = "unrecognized representation hint";
 const char kConflicting[] = "conflicting representation hints";
 
 // Folds one layout hint of an attribute into the kind read so far; nothing when they clash.
-std::optional<Repr> combine_hint(Repr current, Repr hint) {
+Option<Repr> combine_hint(Repr current, Repr hint) {
   if (current.kind == ReprKind::Unspecified) return hint;
   if (current.kind == ReprKind::C && hint.kind == ReprKind::Integer)
     return Repr::c_with_integer(hint.integer);
   if (current.kind == ReprKind::Integer && hint.kind == ReprKind::C)
     return Repr::c_with_integer(current.integer);
-  return std::nullopt;
+  return none;
 }
 
 // `tokens` with every invisible group replaced by its contents. A declarative macro's `$r:meta`
@@ -66,7 +66,7 @@ Result<Representation> parse_repr_args(const TokenTree& args) {
   while (!parser.at_end()) {
     MC_TRY(TokenTree hint_token, parser.expect_ident(false));
     std::string_view word = hint_token.text;
-    std::optional<Repr> hint;
+    Option<Repr> hint;
     if (word == "C") {
       hint = Repr::c();
     } else if (word == "transparent") {
@@ -81,13 +81,13 @@ Result<Representation> parse_repr_args(const TokenTree& args) {
       MC_TRY(TokenTree group, parser.expect_group(Delimiter::Parenthesis));
       MC_TRY(std::uint32_t n, parse_parenthesized_u32(group));
       r.align = r.align && *r.align > n ? *r.align : n;
-    } else if (std::optional<IntegerRepr> kind = integer_repr_from(word)) {
+    } else if (Option<IntegerRepr> kind = integer_repr_from(word)) {
       hint = Repr::integer_of(*kind);
     } else {
       return parser.error(kUnrecognized);
     }
     if (hint) {
-      std::optional<Repr> combined = combine_hint(r.repr, *hint);
+      Option<Repr> combined = combine_hint(r.repr, *hint);
       if (!combined) return parser.error(kDuplicate);
       r.repr = *combined;
     }
@@ -109,17 +109,17 @@ SpannedError not_a_list(const Attribute& attr) {
 
 const char* integer_repr_name(IntegerRepr kind) { return kIntegerNames[static_cast<int>(kind)]; }
 
-std::optional<IntegerRepr> integer_repr_from(std::string_view text) {
+Option<IntegerRepr> integer_repr_from(std::string_view text) {
   for (int i = 0; i < 12; ++i)
     if (text == kIntegerNames[i]) return static_cast<IntegerRepr>(i);
-  return std::nullopt;
+  return none;
 }
 
 TokenTree print_integer_repr(IntegerRepr kind) { return TokenTree::ident(integer_repr_name(kind)); }
 
-std::optional<IntegerRepr> Repr::as_integer() const {
+Option<IntegerRepr> Repr::as_integer() const {
   if (kind == ReprKind::Integer) return integer;
-  return std::nullopt;
+  return none;
 }
 
 bool Repr::operator==(const Repr& o) const {

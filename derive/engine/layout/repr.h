@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
+#include "base/option.h"
 #include "base/vec.h"
 
 #include "syntax/error.h"
@@ -30,7 +30,7 @@ enum class IntegerRepr : std::uint8_t {
 // The keyword (`u8`, ..., `isize`).
 const char* integer_repr_name(IntegerRepr kind);
 // The kind whose keyword is exactly `text`.
-std::optional<IntegerRepr> integer_repr_from(std::string_view text);
+Option<IntegerRepr> integer_repr_from(std::string_view text);
 // One identifier token, the keyword, at the call site.
 TokenTree print_integer_repr(IntegerRepr kind);
 
@@ -48,15 +48,15 @@ struct Repr {
   static Repr c_with_integer(IntegerRepr k) { return Repr{ReprKind::CWithInteger, k}; }
 
   // The kind of an `Integer(kind)`; nothing otherwise (CWithInteger included).
-  std::optional<IntegerRepr> as_integer() const;
+  Option<IntegerRepr> as_integer() const;
   bool operator==(const Repr& o) const;
   bool operator!=(const Repr& o) const { return !(*this == o); }
 };
 
 struct Representation {
   Repr repr;
-  std::optional<std::uint32_t> packed;
-  std::optional<std::uint32_t> align;
+  Option<std::uint32_t> packed;
+  Option<std::uint32_t> align;
 
   // `#[repr(C, packed(2), align(8))]`, canonical order, call-site spans; `#[repr()]` when empty.
   TokenStream print() const;

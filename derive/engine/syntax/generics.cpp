@@ -51,7 +51,7 @@ TokenStream ty_generics(const Generics& generics) {
   return angle_list(generics, [](TokenStream& out, const GenericParam& p) { extend(out, p.name); });
 }
 
-TokenStream where_clause(const std::optional<WhereClause>& clause) {
+TokenStream where_clause(const Option<WhereClause>& clause) {
   TokenStream out;
   if (!clause || clause->predicates.empty()) return out;
   out.push_back(clause->where_token.is_ident() ? clause->where_token : TokenTree::ident("where"));

@@ -12,7 +12,7 @@ TokenStream impl_generics(const Generics& generics);
 // `<'a, T, N>`: the parameters' names; nothing without parameters.
 TokenStream ty_generics(const Generics& generics);
 // `where P1, P2`; nothing when there is no clause or it holds no predicate.
-TokenStream where_clause(const std::optional<WhereClause>& clause);
+TokenStream where_clause(const Option<WhereClause>& clause);
 
 // The item's generic parameters in the three forms at once.
 struct GenericsForms {

@@ -2,8 +2,8 @@
 // any invisible groups as they arrived), so printing is lossless and every node knows its spans.
 #pragma once
 
-#include <optional>
 #include <string>
+#include "base/option.h"
 #include "base/vec.h"
 
 #include "tokens/token.h"
@@ -45,16 +45,16 @@ struct WhereClause {
 
 struct Generics {
   Vec<GenericParam> params;
-  std::optional<WhereClause> where_clause;
+  Option<WhereClause> where_clause;
 
   bool empty() const { return params.empty(); }
 };
 
 struct Field {
   Vec<Attribute> attrs;
-  TokenStream vis;                // as written, empty when private
-  std::optional<TokenTree> name;  // absent for tuple fields
-  TokenStream ty;                 // the type as written
+  TokenStream vis;         // as written, empty when private
+  Option<TokenTree> name;  // absent for tuple fields
+  TokenStream ty;          // the type as written
 };
 
 enum class FieldsForm : std::uint8_t { Named, Tuple, Unit };
@@ -68,8 +68,8 @@ struct Variant {
   Vec<Attribute> attrs;
   TokenTree name;
   Fields fields;
-  std::optional<TokenStream> discriminant;  // the expression after `=`, as written
-  TokenStream tokens;                       // the whole variant as written
+  Option<TokenStream> discriminant;  // the expression after `=`, as written
+  TokenStream tokens;                // the whole variant as written
 };
 
 enum class ItemKind : std::uint8_t { Struct, Enum, Union };

@@ -143,14 +143,14 @@ LiteralKind literal_kind(std::string_view text) {
   return LiteralKind::Invalid;
 }
 
-std::optional<IntegerLiteral> parse_integer_literal(std::string_view text) {
+Option<IntegerLiteral> parse_integer_literal(std::string_view text) {
   IntegerLiteral lit;
   std::size_t i = 0;
   if (i < text.size() && text[i] == '-') {
     lit.negative = true;
     ++i;
   }
-  if (i >= text.size() || !is_digit(text[i])) return std::nullopt;
+  if (i >= text.size() || !is_digit(text[i])) return none;
   unsigned base = 10;
   if (text[i] == '0' && i + 1 < text.size()) {
     char p = text[i + 1];
@@ -166,7 +166,7 @@ std::optional<IntegerLiteral> parse_integer_literal(std::string_view text) {
     int d = digit_value(c);
     if (base == 10 && (c == 'e' || c == 'E')) {
       // `1e3` is a float, `1e` alone would be a suffix that rustc also refuses.
-      return std::nullopt;
+      return none;
     }
     if (d >= static_cast<int>(base)) {
       if (d < 16 || !is_ident_start(c)) break;
@@ -178,72 +178,72 @@ std::optional<IntegerLiteral> parse_integer_literal(std::string_view text) {
       lit.overflow = true;
     lit.magnitude = next;
   }
-  if (digits == 0) return std::nullopt;
-  if (i < text.size() && text[i] == '.') return std::nullopt;
-  if (!valid_suffix(text, i)) return std::nullopt;
+  if (digits == 0) return none;
+  if (i < text.size() && text[i] == '.') return none;
+  if (!valid_suffix(text, i)) return none;
   lit.suffix = text.substr(i);
   if (base == 10 &&
       (lit.suffix == "f32" || lit.suffix == "f64" || lit.suffix == "f16" || lit.suffix == "f128"))
-    return std::nullopt;
+    return none;
   if (base != 10 && !lit.suffix.empty() && digit_value(lit.suffix[0]) < static_cast<int>(base))
-    return std::nullopt;
+    return none;
   return lit;
 }
 
-std::optional<unsigned char> parse_byte_literal(std::string_view text) {
-  if (text.size() < 4 || text[0] != 'b' || text[1] != '\'') return std::nullopt;
+Option<unsigned char> parse_byte_literal(std::string_view text) {
+  if (text.size() < 4 || text[0] != 'b' || text[1] != '\'') return none;
   std::size_t close = text.rfind('\'');
-  if (close <= 2 || !valid_suffix(text, close + 1)) return std::nullopt;
+  if (close <= 2 || !valid_suffix(text, close + 1)) return none;
   std::string body;
   std::size_t i = 2;
   if (text[i] == '\\') {
-    if (!read_escape(text, i, true, body)) return std::nullopt;
+    if (!read_escape(text, i, true, body)) return none;
   } else {
-    if (text[i] == '\'' || static_cast<unsigned char>(text[i]) >= 0x80) return std::nullopt;
+    if (text[i] == '\'' || static_cast<unsigned char>(text[i]) >= 0x80) return none;
     body += text[i++];
   }
-  if (i != close || body.size() != 1) return std::nullopt;
+  if (i != close || body.size() != 1) return none;
   return static_cast<unsigned char>(body[0]);
 }
 
-std::optional<StringLiteral> parse_string_literal(std::string_view text) {
+Option<StringLiteral> parse_string_literal(std::string_view text) {
   StringLiteral lit;
   if (!text.empty() && text[0] == '"') {
     std::size_t i = 1;
     while (i < text.size() && text[i] != '"') {
       if (text[i] == '\\') {
-        if (!read_escape(text, i, false, lit.value)) return std::nullopt;
+        if (!read_escape(text, i, false, lit.value)) return none;
       } else if (text[i] == '\r') {
         if (i + 1 < text.size() && text[i + 1] == '\n') {
           lit.value += '\n';
           i += 2;
         } else {
-          return std::nullopt;
+          return none;
         }
       } else {
         lit.value += text[i++];
       }
     }
-    if (i >= text.size()) return std::nullopt;
-    if (!valid_suffix(text, i + 1)) return std::nullopt;
+    if (i >= text.size()) return none;
+    if (!valid_suffix(text, i + 1)) return none;
     lit.suffix = text.substr(i + 1);
     return lit;
   }
   if (!text.empty() && text[0] == 'r') {
     std::size_t i = 1, hashes = 0;
     while (i < text.size() && text[i] == '#') ++i, ++hashes;
-    if (i >= text.size() || text[i] != '"') return std::nullopt;
+    if (i >= text.size() || text[i] != '"') return none;
     std::size_t start = i + 1;
     std::string closing = "\"" + std::string(hashes, '#');
     std::size_t end = text.find(closing, start);
-    if (end == std::string::npos) return std::nullopt;
+    if (end == std::string::npos) return none;
     lit.value = text.substr(start, end - start);
     std::size_t after = end + closing.size();
-    if (!valid_suffix(text, after)) return std::nullopt;
+    if (!valid_suffix(text, after)) return none;
     lit.suffix = text.substr(after);
     return lit;
   }
-  return std::nullopt;
+  return none;
 }
 
 namespace {

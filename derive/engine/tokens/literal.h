@@ -2,8 +2,8 @@
 // making new ones.
 #pragma once
 
-#include <optional>
 #include <string>
+#include "base/option.h"
 
 #include "base/int128.h"
 #include "tokens/token.h"
@@ -35,17 +35,17 @@ struct IntegerLiteral {
   std::string suffix;
 };
 // Reads an integer literal (`0x_ff_u8`, `1_000`, `-3`); nothing when the text is no integer.
-std::optional<IntegerLiteral> parse_integer_literal(std::string_view text);
+Option<IntegerLiteral> parse_integer_literal(std::string_view text);
 
 // The value of a byte literal `b'a'` / `b'\x7f'`; nothing when the text is no byte literal.
-std::optional<unsigned char> parse_byte_literal(std::string_view text);
+Option<unsigned char> parse_byte_literal(std::string_view text);
 
 struct StringLiteral {
   std::string value;   // escapes resolved (UTF-8)
   std::string suffix;  // "" when none
 };
 // Reads a string literal, plain or raw; nothing when the text is no (valid) string literal.
-std::optional<StringLiteral> parse_string_literal(std::string_view text);
+Option<StringLiteral> parse_string_literal(std::string_view text);
 
 // The text of a string literal token holding `value` (`"a\"b"`).
 std::string string_literal(std::string_view value);

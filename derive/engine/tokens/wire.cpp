@@ -1,8 +1,8 @@
 #include "tokens/wire.h"
 
-#include <optional>
 #include <string>
 #include <utility>
+#include "base/option.h"
 #include "base/vec.h"
 
 #include "base/arena.h"
@@ -71,7 +71,7 @@ class WireReader {
   // Reads the whole buffer. Groups are read with a stack of the streams being filled rather
   // than by recursion, so nesting costs no native stack. Fails with no message on malformed
   // bytes, and sets `too_deep` to the span of a group nested past the bound.
-  bool read_stream(TokenStream& top, std::optional<SpanId>& too_deep) {
+  bool read_stream(TokenStream& top, Option<SpanId>& too_deep) {
     // The contents of the open groups, one after the other, in `top`: a group's become its
     // slice when it ends. `open` holds each open group and where its contents start.
     Vec<std::pair<TokenTree, std::size_t>> open;
@@ -391,7 +391,7 @@ void Encoder::tree(const TokenTree& t) {
 Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len) {
   TokenStream out;
   WireReader reader(data, len, nullptr, false);
-  std::optional<SpanId> too_deep;
+  Option<SpanId> too_deep;
   if (!reader.read_stream(out, too_deep)) {
     if (too_deep) {
       return nesting_too_deep(*too_deep);
@@ -408,7 +408,7 @@ Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
   if (request) index_inputs(*request, inputs);
   TokenStream out;
   WireReader reader(data, len, request ? &inputs : nullptr, true);
-  std::optional<SpanId> too_deep;
+  Option<SpanId> too_deep;
   if (!reader.read_stream(out, too_deep))
     return SpannedError::call_site("memcraft: malformed answer");
   return out;

@@ -31,7 +31,7 @@ Result<Vec<TokenStream>> AnyBitPattern::impl_predicates(const DeriveItem& item,
   return field_trait_predicates(item, get_field_types(item.fields), trait_path);
 }
 
-std::optional<TokenStream> AnyBitPattern::implies_trait(TokenSlice crate_path) {
+Option<TokenStream> AnyBitPattern::implies_trait(TokenSlice crate_path) {
   return crate_item_path(crate_path, "Zeroable");
 }
 

@@ -12,7 +12,7 @@ struct AnyBitPattern : DerivableDefaults {
   static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
   static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& item, TokenSlice crate_path);
   // `#crate::Zeroable`: all zeroes is one of the bit patterns.
-  static std::optional<TokenStream> implies_trait(TokenSlice crate_path);
+  static Option<TokenStream> implies_trait(TokenSlice crate_path);
 };
 
 }  // namespace memcraft

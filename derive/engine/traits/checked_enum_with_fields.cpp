@@ -60,7 +60,7 @@ Result<Vec<TokenStream>> match_arms(const DeriveItem& item, const Vec<Variant>& 
   Vec<TokenStream> arms;
   arms.reserve(variants.size());
   VariantDiscriminantIterator discriminants(variants);
-  while (std::optional<Result<VariantDiscriminant>> next = discriminants.next()) {
+  while (Option<Result<VariantDiscriminant>> next = discriminants.next()) {
     MC_TRY(VariantDiscriminant d, std::move(*next));
     const Variant& v = *d.variant;
     arms.push_back(

@@ -26,7 +26,7 @@ Result<TokenStream> validity_test(const Vec<Variant>& variants, SpanId item_span
   Vec<i128> values;
   values.reserve(variants.size());
   VariantDiscriminantIterator discriminants(variants);
-  while (std::optional<Result<VariantDiscriminant>> next = discriminants.next()) {
+  while (Option<Result<VariantDiscriminant>> next = discriminants.next()) {
     MC_TRY(VariantDiscriminant d, std::move(*next));
     if (d.value < min) min = d.value;
     if (d.value > max) max = d.value;

@@ -38,7 +38,7 @@ Result<TokenStream> Contiguous::ident(const DeriveItem& /*item*/, TokenSlice cra
 
 Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
-  std::optional<IntegerRepr> int_kind = repr.repr.as_integer();
+  Option<IntegerRepr> int_kind = repr.repr.as_integer();
   if (!int_kind) return SpannedError::call_site("Contiguous requires the enum to be #[repr(Int)]");
   MC_TRY(const Vec<Variant>* variants, get_enum_variants(item));
   if (enum_has_fields(*variants))
@@ -50,7 +50,7 @@ Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, TokenSlice crat
   Vec<i128> values;
   values.reserve(variants->size());
   VariantDiscriminantIterator discriminants(*variants);
-  while (std::optional<Result<VariantDiscriminant>> next = discriminants.next()) {
+  while (Option<Result<VariantDiscriminant>> next = discriminants.next()) {
     MC_TRY(VariantDiscriminant d, std::move(*next));
     if (d.value < min) min = d.value;
     if (d.value > max) max = d.value;

@@ -30,44 +30,42 @@ const char kOneFieldExplicit[] =
     "`#[transparent(Type)]` must match tokenwise with the type in the struct definition, not just "
     "be the same type. You may be able to use a type alias to work around this limitation.";
 
-std::optional<TokenStream> type_from_stream(TokenSlice outer) {
+Option<TokenStream> type_from_stream(TokenSlice outer) {
   const TokenSlice* tokens = &outer;
   while (!tokens->empty() && tokens->front().is_group()) {
-    if (tokens->size() != 1) return std::nullopt;
+    if (tokens->size() != 1) return none;
     tokens = &tokens->front().stream;
   }
   Result<TokenStream> ty = parse_type(*tokens);
-  if (!ty) return std::nullopt;
+  if (!ty) return none;
   return std::move(ty).value();
 }
 
 }  // namespace
 
-std::optional<TokenStream> get_wrapped_type_from_stream(TokenSlice tokens) {
+Option<TokenStream> get_wrapped_type_from_stream(TokenSlice tokens) {
   return type_from_stream(tokens);
 }
 
-std::optional<TokenStream> get_type_from_simple_attr(const Vec<Attribute>& attributes,
-                                                     const char* name) {
+Option<TokenStream> get_type_from_simple_attr(const Vec<Attribute>& attributes, const char* name) {
   for (const Attribute& attr : attributes) {
     if (attr.style != AttrStyle::Outer || attr.form != AttrForm::List || !attr.is(name)) continue;
-    if (std::optional<TokenStream> ty = get_wrapped_type_from_stream(attr.args.stream)) return ty;
+    if (Option<TokenStream> ty = get_wrapped_type_from_stream(attr.args.stream)) return ty;
   }
-  return std::nullopt;
+  return none;
 }
 
-std::optional<WrappedType> get_wrapped_type(const Vec<Attribute>& attributes,
-                                            const Fields& fields) {
-  if (std::optional<TokenStream> ty = get_type_from_simple_attr(attributes, "transparent"))
+Option<WrappedType> get_wrapped_type(const Vec<Attribute>& attributes, const Fields& fields) {
+  if (Option<TokenStream> ty = get_type_from_simple_attr(attributes, "transparent"))
     return WrappedType{std::move(*ty), true};
   Vec<const TokenStream*> types = get_field_types(fields);
-  if (types.size() != 1) return std::nullopt;
+  if (types.size() != 1) return none;
   return WrappedType{*types.front(), false};
 }
 
 Result<TokenStream> TransparentWrapper::ident(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(const Fields* fields, get_struct_fields(item));
-  std::optional<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
+  Option<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
   if (!wrapped) return SpannedError::call_site(kNeedsAttribute);
   return quote("#path<#wrapped>", {{"path", crate_item_path(crate_path, "TransparentWrapper")},
                                    {"wrapped", wrapped->ty}});
@@ -83,7 +81,7 @@ Status TransparentWrapper::check_attributes(const DeriveItem& /*body*/,
 
 Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(const Fields* fields, get_struct_fields(item));
-  std::optional<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
+  Option<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
   if (!wrapped) return SpannedError::call_site(kNeedsAttribute);
 
   // Types match when they are the same tokens; meaning (aliases, full paths) plays no part.

@@ -2,7 +2,7 @@
 // types, named by `#[transparent(Type)]` or by the struct's only field.
 #pragma once
 
-#include <optional>
+#include "base/option.h"
 #include "base/vec.h"
 
 #include "front/derivable.h"
@@ -25,10 +25,9 @@ struct WrappedType {
 };
 
 // The type written in the first `#[transparent(...)]` whose contents are one type.
-std::optional<WrappedType> get_wrapped_type(const Vec<Attribute>& attributes, const Fields& fields);
-std::optional<TokenStream> get_type_from_simple_attr(const Vec<Attribute>& attributes,
-                                                     const char* name);
+Option<WrappedType> get_wrapped_type(const Vec<Attribute>& attributes, const Fields& fields);
+Option<TokenStream> get_type_from_simple_attr(const Vec<Attribute>& attributes, const char* name);
 // A leading group (of any delimiter) is looked into, and must be all there is.
-std::optional<TokenStream> get_wrapped_type_from_stream(TokenSlice tokens);
+Option<TokenStream> get_wrapped_type_from_stream(TokenSlice tokens);
 
 }  // namespace memcraft

@@ -121,7 +121,7 @@ TEST(TransparentWrapper, TypeFromAttributeContents) {
       {lex("1").value(), nullptr},
   };
   for (const Case& c : cases) {
-    std::optional<TokenStream> ty = get_wrapped_type_from_stream(c.contents);
+    Option<TokenStream> ty = get_wrapped_type_from_stream(c.contents);
     if (c.want) {
       ASSERT_TRUE(ty) << to_string(c.contents);
       EXPECT_EQ(to_string(*ty), c.want);

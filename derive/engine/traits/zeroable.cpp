@@ -9,7 +9,7 @@ namespace memcraft {
 
 Result<const Variant*> get_zero_variant(const Vec<Variant>& variants) {
   VariantDiscriminantIterator it(variants);
-  while (std::optional<Result<VariantDiscriminant>> item = it.next()) {
+  while (Option<Result<VariantDiscriminant>> item = it.next()) {
     if (!*item) return item->take_error();
     if ((*item)->value == 0) return (*item)->variant;
   }
@@ -20,7 +20,7 @@ Result<TokenStream> Zeroable::ident(const DeriveItem& /*item*/, TokenSlice crate
   return crate_item_path(crate_path, "Zeroable");
 }
 
-std::optional<Fields> Zeroable::perfect_derive_fields(const DeriveItem& item) {
+Option<Fields> Zeroable::perfect_derive_fields(const DeriveItem& item) {
   switch (item.kind) {
     case ItemKind::Struct:
       return item.fields;
@@ -28,12 +28,12 @@ std::optional<Fields> Zeroable::perfect_derive_fields(const DeriveItem& item) {
       // The driver reports a missing zero variant as "perfect derive is not supported".
       Result<const Variant*> zero = get_zero_variant(item.variants);
       if (zero && *zero) return (*zero)->fields;
-      return std::nullopt;
+      return none;
     }
     case ItemKind::Union:
       break;
   }
-  return std::nullopt;
+  return none;
 }
 
 Status Zeroable::check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes) {

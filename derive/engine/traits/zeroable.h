@@ -10,7 +10,7 @@ struct Zeroable : DerivableDefaults {
   static const char* explicit_bounds_attribute_name() { return "zeroable"; }
   // A struct's fields, or an enum's zero variant's; nothing for unions and for enums without
   // an evaluable zero variant.
-  static std::optional<Fields> perfect_derive_fields(const DeriveItem& item);
+  static Option<Fields> perfect_derive_fields(const DeriveItem& item);
   // Enums need a layout that fixes where the tag lives.
   static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
   // Every field of a struct, or of the enum's zero variant, `Zeroable`; unions unchecked. Here
