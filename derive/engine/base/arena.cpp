@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
 #include "base/vec.h"
 
 // Under AddressSanitizer what a scope released is poisoned until it is handed out again, so a

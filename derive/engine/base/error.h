@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string>
 #include <utility>
-#include "base/vec.h"
 
 #include "base/arena.h"
 #include "base/span.h"
+#include "base/vec.h"
 
 namespace memcraft {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <string>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "syntax/error.h"
 #include "syntax/item.h"
 

@@ -3,9 +3,9 @@
 
 #include <cstddef>
 #include <utility>
+
 #include "base/option.h"
 #include "base/vec.h"
-
 #include "syntax/error.h"
 #include "syntax/item.h"
 #include "tokens/literal.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <utility>
-#include "base/option.h"
 
+#include "base/option.h"
 #include "layout/discriminant.h"
 #include "layout/shape.h"
 #include "tokens/quote.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 #include <utility>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/shape.h"
 #include "tokens/literal.h"

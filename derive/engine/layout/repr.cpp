@@ -2,8 +2,8 @@
 
 #include <string>
 #include <utility>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "syntax/arg_parser.h"
 #include "tokens/literal.h"
 

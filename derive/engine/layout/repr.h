@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <string_view>
+
 #include "base/option.h"
 #include "base/vec.h"
-
 #include "syntax/error.h"
 #include "syntax/item.h"
 

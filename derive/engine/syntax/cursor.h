@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "tokens/token.h"
 
 namespace memcraft {

@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "syntax/cursor.h"
 #include "syntax/error.h"
 #include "syntax/item.h"

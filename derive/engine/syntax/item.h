@@ -3,9 +3,9 @@
 #pragma once
 
 #include <string>
+
 #include "base/option.h"
 #include "base/vec.h"
-
 #include "tokens/token.h"
 
 namespace memcraft {

@@ -11,8 +11,8 @@
 
 #include <initializer_list>
 #include <string_view>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "tokens/token.h"
 
 namespace memcraft {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "tokens/token.h"
 
 namespace memcraft {

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <string_view>
-#include "base/vec.h"
 
 #include "base/arena.h"
 #include "base/span.h"
+#include "base/vec.h"
 
 namespace memcraft {
 

@@ -1,12 +1,13 @@
 #include "tokens/wire.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
-#include "base/option.h"
-#include "base/vec.h"
 
 #include "base/arena.h"
+#include "base/option.h"
 #include "base/punct.h"
+#include "base/vec.h"
 #include "tokens/lexer.h"
 #include "tokens/print.h"
 #include "tokens/template.h"
@@ -21,14 +22,14 @@ class WireReader {
              const Vec<std::pair<SpanId, const TokenTree*>>* inputs, bool answer)
       : data_(data), len_(len), inputs_(inputs), answer_(answer) {}
 
-  bool read_u8(unsigned char& out) {
+  MC_ALWAYS_INLINE bool read_u8(unsigned char& out) {
     if (pos_ >= len_) return false;
     out = data_[pos_++];
     return true;
   }
   // A token's span id in a request: they rise token by token (the bridge numbers them in
   // order), or none of the request's tokens can be named by its id.
-  bool read_span(SpanId& out) {
+  MC_ALWAYS_INLINE bool read_span(SpanId& out) {
     if (!read_u32(out)) return false;
     if (out <= last_span_) rising_ = false;
     last_span_ = out;
@@ -51,7 +52,7 @@ class WireReader {
     return (*inputs_)[lo].second;
   }
 
-  bool read_u32(std::uint32_t& out) {
+  MC_ALWAYS_INLINE bool read_u32(std::uint32_t& out) {
     if (len_ - pos_ < 4 || pos_ > len_) return false;
     out = static_cast<std::uint32_t>(data_[pos_]) |
           static_cast<std::uint32_t>(data_[pos_ + 1]) << 8 |
@@ -177,16 +178,54 @@ void index_inputs(TokenSlice s, Vec<std::pair<SpanId, const TokenTree*>>& out) {
   }
 }
 
-void put_u32(std::string& out, std::uint32_t v) {
-  char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
-               static_cast<char>((v >> 16) & 0xff), static_cast<char>((v >> 24) & 0xff)};
-  out.append(b, 4);
-}
+// The answer's bytes, written a byte or a word at a time (unoptimised builds call every
+// member of a standard string); capacity doubles.
+class WireWriter {
+ public:
+  WireWriter() = default;
+  WireWriter(const WireWriter&) = delete;
+  WireWriter& operator=(const WireWriter&) = delete;
+  ~WireWriter() { ::operator delete(data_); }
 
-void put_text(std::string& out, std::string_view s) {
-  put_u32(out, static_cast<std::uint32_t>(s.size()));
-  out += s;
-}
+  MC_ALWAYS_INLINE void put(char c) {
+    if (size_ == capacity_) grow(1);
+    data_[size_++] = c;
+  }
+  MC_ALWAYS_INLINE void put_u32(std::uint32_t v) {
+    if (capacity_ - size_ < 4) grow(4);
+    char* p = data_ + size_;
+    p[0] = static_cast<char>(v & 0xff);
+    p[1] = static_cast<char>((v >> 8) & 0xff);
+    p[2] = static_cast<char>((v >> 16) & 0xff);
+    p[3] = static_cast<char>((v >> 24) & 0xff);
+    size_ += 4;
+  }
+  void put(std::string_view s) {
+    if (capacity_ - size_ < s.size()) grow(s.size());
+    if (!s.empty()) std::memcpy(data_ + size_, s.data(), s.size());
+    size_ += s.size();
+  }
+  void put_text(std::string_view s) {
+    put_u32(static_cast<std::uint32_t>(s.size()));
+    put(s);
+  }
+  std::string_view bytes() const { return std::string_view(data_, size_); }
+
+ private:
+  void grow(std::size_t more) {
+    std::size_t next = capacity_ ? 2 * capacity_ : 1024;
+    while (next - size_ < more) next *= 2;
+    char* fresh = static_cast<char*>(::operator new(next));
+    if (size_) std::memcpy(fresh, data_, size_);
+    ::operator delete(data_);
+    data_ = fresh;
+    capacity_ = next;
+  }
+
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 // A token the answer may carry inside a text: a call-site fragment, or a call-site punct or
 // plain ASCII identifier the engine made. Not `/`, which could open a comment with its
@@ -204,7 +243,7 @@ bool is_textable(const TokenTree& t) {
 // text goes without a number, so the bridge keeps only those it will clone.
 class Encoder {
  public:
-  explicit Encoder(std::string& out) : out_(out) {}
+  explicit Encoder(WireWriter& out) : out_(out) {}
   void answer(TokenSlice s) {
     count(s);
     stream(s);
@@ -281,7 +320,7 @@ class Encoder {
       const std::size_t i = f.index;
       if (i == s.size()) {
         frames.pop_back();
-        if (!frames.empty()) out_ += 'E';
+        if (!frames.empty()) out_.put('E');
         continue;
       }
       Segment g = segment(s, i);
@@ -311,43 +350,43 @@ class Encoder {
       if (k > i && !(s[k - 1].is_punct() && s[k - 1].spacing == Spacing::Joint)) text += ' ';
       text += s[k].is_fragment() ? s[k].fragment->text : to_string(s[k]);
     }
-    out_ += 'T';
-    put_u32(out_, 0);
-    put_text(out_, text);
+    out_.put('T');
+    out_.put_u32(0);
+    out_.put_text(text);
   }
   void run(Run& r) {
     if (r.number) {
-      out_ += 'R';
-      put_u32(out_, r.number);
+      out_.put('R');
+      out_.put_u32(r.number);
       return;
     }
     if (r.count > 1) r.number = ++numbered_;
-    out_ += 'T';
-    put_u32(out_, r.number);
+    out_.put('T');
+    out_.put_u32(r.number);
     std::size_t size = r.length - 1;
     for (std::size_t k = 0; k < r.length; ++k) size += r.first[k].fragment->text.size();
-    put_u32(out_, static_cast<std::uint32_t>(size));
+    out_.put_u32(static_cast<std::uint32_t>(size));
     for (std::size_t k = 0; k < r.length; ++k) {
-      if (k) out_ += ' ';
-      out_ += r.first[k].fragment->text;
+      if (k) out_.put(' ');
+      out_.put(r.first[k].fragment->text);
     }
   }
   // Writes one token; for a group only its header, the caller writing its contents and end.
   void tree(const TokenTree& t);
 
-  std::string& out_;
+  WireWriter& out_;
   Vec<Run> runs_;
   std::uint32_t numbered_ = 0;
 };
 
 void Encoder::tree(const TokenTree& t) {
-  std::string& out = out_;
+  WireWriter& out = out_;
   // A request's token is named, not spelled: the bridge clones what the compiler gave it. Only
   // single tokens: a group copied from the request may hold other tokens by now.
   if (t.from_input && t.span != kCallSite && t.kind != TokenKind::Group &&
       t.kind != TokenKind::Fragment) {
-    out += 'C';
-    put_u32(out, t.span);
+    out.put('C');
+    out.put_u32(t.span);
     return;
   }
   // A fragment given a span stands for its tokens with that span.
@@ -359,27 +398,27 @@ void Encoder::tree(const TokenTree& t) {
   }
   switch (t.kind) {
     case TokenKind::Ident:
-      out += 'I';
-      put_u32(out, t.span);
-      put_text(out, t.text);
+      out.put('I');
+      out.put_u32(t.span);
+      out.put_text(t.text);
       break;
     case TokenKind::Literal:
-      out += 'L';
-      put_u32(out, t.span);
-      put_text(out, t.text);
+      out.put('L');
+      out.put_u32(t.span);
+      out.put_text(t.text);
       break;
     case TokenKind::Punct:
-      out += 'P';
-      put_u32(out, t.span);
-      out += t.ch;
-      out += static_cast<char>(t.spacing == Spacing::Joint ? 1 : 0);
+      out.put('P');
+      out.put_u32(t.span);
+      out.put(t.ch);
+      out.put(static_cast<char>(t.spacing == Spacing::Joint ? 1 : 0));
       break;
     case TokenKind::Group:  // its contents and end mark follow
-      out += 'G';
-      out += static_cast<char>(t.delimiter);
-      put_u32(out, t.span);
-      put_u32(out, t.open);
-      put_u32(out, t.close);
+      out.put('G');
+      out.put(static_cast<char>(t.delimiter));
+      out.put_u32(t.span);
+      out.put_u32(t.open);
+      out.put_u32(t.close);
       break;
     case TokenKind::Fragment:  // spanned: handled above; call site: by `run`
       break;
@@ -414,11 +453,14 @@ Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
   return out;
 }
 
-void encode_wire_into(std::string& out, TokenSlice stream) { Encoder(out).answer(stream); }
+void encode_wire_into(std::string& out, TokenSlice stream) {
+  WireWriter writer;
+  Encoder(writer).answer(stream);
+  out.append(writer.bytes().data(), writer.bytes().size());
+}
 
 std::string encode_wire(TokenSlice stream) {
   std::string out;
-  out.reserve(1024);
   encode_wire_into(out, stream);
   return out;
 }

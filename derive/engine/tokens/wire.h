@@ -23,9 +23,9 @@
 
 #include <cstddef>
 #include <string>
-#include "base/vec.h"
 
 #include "base/error.h"
+#include "base/vec.h"
 #include "tokens/token.h"
 
 namespace memcraft {

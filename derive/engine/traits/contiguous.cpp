@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 #include <utility>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "front/crate_path.h"
 #include "layout/discriminant.h"
 #include "layout/discriminant_helpers.h"
