@@ -19,6 +19,7 @@ std::string_view arena_copy(std::string_view text);
 // For arrays whose memory goes with the arena (base/vec.h): freeing is a no-op, and an array
 // that grows leaves its old buffer behind (its sizes double, so at most as much again).
 struct ArenaBytes {
+  static constexpr bool kFreesNothing = true;
   static void* allocate(std::size_t bytes) { return arena_allocate(bytes); }
   static void deallocate(void*) {}
 };

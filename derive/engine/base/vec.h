@@ -21,8 +21,29 @@ namespace memcraft {
 
 // Memory from the heap; an arena allocator (base/arena.h) has the same two functions.
 struct HeapBytes {
+  static constexpr bool kFreesNothing = false;
   static void* allocate(std::size_t bytes) { return ::operator new(bytes); }
   static void deallocate(void* p) { ::operator delete(p); }
+};
+
+// The array's words; it frees its elements and memory on destruction unless there is nothing
+// to do (plain data in an arena), when it is trivially destructible: an unoptimised build
+// then emits no destructor calls nor unwinding cleanups for the many token streams it handles.
+template <class T, class Bytes, bool kNothingToFree>
+struct VecStorage {
+  T* data = nullptr;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+  ~VecStorage() {
+    for (std::size_t i = 0; i < size; ++i) data[i].~T();
+    if (data) Bytes::deallocate(data);
+  }
+};
+template <class T, class Bytes>
+struct VecStorage<T, Bytes, true> {
+  T* data = nullptr;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
 };
 
 template <class T, class Bytes = HeapBytes>
@@ -43,7 +64,10 @@ class Vec {
     append(first, last);
   }
   Vec(const Vec& other) { append(other.begin(), other.end()); }
-  Vec(Vec&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+  Vec(Vec&& other) noexcept {
+    s_.data = other.s_.data;
+    s_.size = other.s_.size;
+    s_.capacity = other.s_.capacity;
     other.release_ownership();
   }
   Vec& operator=(const Vec& other) {
@@ -56,93 +80,92 @@ class Vec {
   Vec& operator=(Vec&& other) noexcept {
     if (this != &other) {
       free_all();
-      data_ = other.data_;
-      size_ = other.size_;
-      capacity_ = other.capacity_;
+      s_.data = other.s_.data;
+      s_.size = other.s_.size;
+      s_.capacity = other.s_.capacity;
       other.release_ownership();
     }
     return *this;
   }
-  ~Vec() { free_all(); }
 
-  MC_ALWAYS_INLINE std::size_t size() const { return size_; }
-  MC_ALWAYS_INLINE std::size_t capacity() const { return capacity_; }
-  MC_ALWAYS_INLINE bool empty() const { return size_ == 0; }
-  MC_ALWAYS_INLINE T* data() { return data_; }
-  MC_ALWAYS_INLINE const T* data() const { return data_; }
-  MC_ALWAYS_INLINE T* begin() { return data_; }
-  MC_ALWAYS_INLINE T* end() { return data_ + size_; }
-  MC_ALWAYS_INLINE const T* begin() const { return data_; }
-  MC_ALWAYS_INLINE const T* end() const { return data_ + size_; }
-  MC_ALWAYS_INLINE T& operator[](std::size_t i) { return data_[i]; }
-  MC_ALWAYS_INLINE const T& operator[](std::size_t i) const { return data_[i]; }
-  MC_ALWAYS_INLINE T& front() { return data_[0]; }
-  MC_ALWAYS_INLINE const T& front() const { return data_[0]; }
-  MC_ALWAYS_INLINE T& back() { return data_[size_ - 1]; }
-  MC_ALWAYS_INLINE const T& back() const { return data_[size_ - 1]; }
+  MC_ALWAYS_INLINE std::size_t size() const { return s_.size; }
+  MC_ALWAYS_INLINE std::size_t capacity() const { return s_.capacity; }
+  MC_ALWAYS_INLINE bool empty() const { return s_.size == 0; }
+  MC_ALWAYS_INLINE T* data() { return s_.data; }
+  MC_ALWAYS_INLINE const T* data() const { return s_.data; }
+  MC_ALWAYS_INLINE T* begin() { return s_.data; }
+  MC_ALWAYS_INLINE T* end() { return s_.data + s_.size; }
+  MC_ALWAYS_INLINE const T* begin() const { return s_.data; }
+  MC_ALWAYS_INLINE const T* end() const { return s_.data + s_.size; }
+  MC_ALWAYS_INLINE T& operator[](std::size_t i) { return s_.data[i]; }
+  MC_ALWAYS_INLINE const T& operator[](std::size_t i) const { return s_.data[i]; }
+  MC_ALWAYS_INLINE T& front() { return s_.data[0]; }
+  MC_ALWAYS_INLINE const T& front() const { return s_.data[0]; }
+  MC_ALWAYS_INLINE T& back() { return s_.data[s_.size - 1]; }
+  MC_ALWAYS_INLINE const T& back() const { return s_.data[s_.size - 1]; }
 
   void push_back(const T& value) {
-    if (size_ == capacity_) {
+    if (s_.size == s_.capacity) {
       T copy(value);  // `value` may live in this array
-      grow(size_ + 1);
-      new (data_ + size_) T(std::move(copy));
+      grow(s_.size + 1);
+      new (s_.data + s_.size) T(std::move(copy));
     } else {
-      new (data_ + size_) T(value);
+      new (s_.data + s_.size) T(value);
     }
-    ++size_;
+    ++s_.size;
   }
   void push_back(T&& value) {
-    if (size_ == capacity_) {
+    if (s_.size == s_.capacity) {
       T moved(std::move(value));
-      grow(size_ + 1);
-      new (data_ + size_) T(std::move(moved));
+      grow(s_.size + 1);
+      new (s_.data + s_.size) T(std::move(moved));
     } else {
-      new (data_ + size_) T(std::move(value));
+      new (s_.data + s_.size) T(std::move(value));
     }
-    ++size_;
+    ++s_.size;
   }
   template <class... Args>
   T& emplace_back(Args&&... args) {
     push_back(T(std::forward<Args>(args)...));
     return back();
   }
-  void pop_back() { data_[--size_].~T(); }
+  void pop_back() { s_.data[--s_.size].~T(); }
   void clear() {
     if constexpr (std::is_trivially_destructible<T>::value) {
-      size_ = 0;
+      s_.size = 0;
     } else {
-      while (size_ > 0) pop_back();
+      while (s_.size > 0) pop_back();
     }
   }
   void reserve(std::size_t n) {
-    if (n > capacity_) reallocate(n);
+    if (n > s_.capacity) reallocate(n);
   }
   void resize(std::size_t n) {
-    while (size_ > n) pop_back();
+    while (s_.size > n) pop_back();
     reserve(n);
-    for (; size_ < n; ++size_) new (data_ + size_) T();
+    for (; s_.size < n; ++s_.size) new (s_.data + s_.size) T();
   }
   // Inserts [first, last) before `pos`: what follows moves up once.
   template <class It>
   T* insert(const T* pos, It first, It last) {
-    const std::size_t at = static_cast<std::size_t>(pos - data_);
-    if (at == size_) {  // appending, as nearly every caller does
+    const std::size_t at = static_cast<std::size_t>(pos - s_.data);
+    if (at == s_.size) {  // appending, as nearly every caller does
       append(first, last);
-      return data_ + at;
+      return s_.data + at;
     }
     Vec tail;
-    tail.reserve(size_ - at);
-    for (std::size_t i = at; i < size_; ++i) tail.push_back(std::move(data_[i]));
-    while (size_ > at) pop_back();
+    tail.reserve(s_.size - at);
+    for (std::size_t i = at; i < s_.size; ++i) tail.push_back(std::move(s_.data[i]));
+    while (s_.size > at) pop_back();
     append(first, last);
     for (T& t : tail) push_back(std::move(t));
-    return data_ + at;
+    return s_.data + at;
   }
   T* insert(const T* pos, T value) {
-    const std::size_t at = static_cast<std::size_t>(pos - data_);
+    const std::size_t at = static_cast<std::size_t>(pos - s_.data);
     push_back(std::move(value));
-    for (std::size_t i = size_ - 1; i > at; --i) std::swap(data_[i], data_[i - 1]);
-    return data_ + at;
+    for (std::size_t i = s_.size - 1; i > at; --i) std::swap(s_.data[i], s_.data[i - 1]);
+    return s_.data + at;
   }
   template <class It>
   void assign(It first, It last) {
@@ -150,16 +173,16 @@ class Vec {
     append(first, last);
   }
   T* erase(const T* pos) {
-    const std::size_t at = static_cast<std::size_t>(pos - data_);
-    for (std::size_t i = at; i + 1 < size_; ++i) data_[i] = std::move(data_[i + 1]);
+    const std::size_t at = static_cast<std::size_t>(pos - s_.data);
+    for (std::size_t i = at; i + 1 < s_.size; ++i) s_.data[i] = std::move(s_.data[i + 1]);
     pop_back();
-    return data_ + at;
+    return s_.data + at;
   }
 
   friend bool operator==(const Vec& a, const Vec& b) {
-    if (a.size_ != b.size_) return false;
-    for (std::size_t i = 0; i < a.size_; ++i)
-      if (!(a.data_[i] == b.data_[i])) return false;
+    if (a.s_.size != b.s_.size) return false;
+    for (std::size_t i = 0; i < a.s_.size; ++i)
+      if (!(a.s_.data[i] == b.s_.data[i])) return false;
     return true;
   }
   friend bool operator!=(const Vec& a, const Vec& b) { return !(a == b); }
@@ -173,46 +196,44 @@ class Vec {
     if constexpr (kTrivial && std::is_pointer<It>::value) {
       const std::size_t n = static_cast<std::size_t>(last - first);
       if (n == 0) return;
-      if (capacity_ - size_ < n) grow(size_ + n);
-      std::memcpy(static_cast<void*>(data_ + size_), first, n * sizeof(T));
-      size_ += n;
+      if (s_.capacity - s_.size < n) grow(s_.size + n);
+      std::memcpy(static_cast<void*>(s_.data + s_.size), first, n * sizeof(T));
+      s_.size += n;
     } else {
       for (; first != last; ++first) push_back(*first);
     }
   }
   // Capacities double: a vector built by appends costs linear time.
   void grow(std::size_t need) {
-    std::size_t next = capacity_ ? 2 * capacity_ : 8;
+    std::size_t next = s_.capacity ? 2 * s_.capacity : 8;
     reallocate(next < need ? need : next);
   }
   void reallocate(std::size_t capacity) {
     T* fresh = static_cast<T*>(Bytes::allocate(capacity * sizeof(T)));
     if constexpr (kTrivial) {
-      if (size_ > 0) std::memcpy(static_cast<void*>(fresh), data_, size_ * sizeof(T));
+      if (s_.size > 0) std::memcpy(static_cast<void*>(fresh), s_.data, s_.size * sizeof(T));
     } else {
-      for (std::size_t i = 0; i < size_; ++i) {
-        new (fresh + i) T(std::move(data_[i]));
-        data_[i].~T();
+      for (std::size_t i = 0; i < s_.size; ++i) {
+        new (fresh + i) T(std::move(s_.data[i]));
+        s_.data[i].~T();
       }
     }
-    if (data_) Bytes::deallocate(data_);
-    data_ = fresh;
-    capacity_ = capacity;
+    if (s_.data) Bytes::deallocate(s_.data);
+    s_.data = fresh;
+    s_.capacity = capacity;
   }
   void free_all() {
     clear();
-    if (data_) Bytes::deallocate(data_);
+    if (s_.data) Bytes::deallocate(s_.data);
     release_ownership();
   }
   void release_ownership() {
-    data_ = nullptr;
-    size_ = 0;
-    capacity_ = 0;
+    s_.data = nullptr;
+    s_.size = 0;
+    s_.capacity = 0;
   }
 
-  T* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
+  VecStorage<T, Bytes, std::is_trivially_destructible<T>::value && Bytes::kFreesNothing> s_;
 };
 
 }  // namespace memcraft

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "syntax/keywords.h"
 #include "testing/golden.h"
 #include "tokens/lexer.h"
 
@@ -594,6 +595,15 @@ TEST(ParserNodes, AttributeIs) {
   const bool want[] = {true, true, false, false, false, false};
   ASSERT_EQ(item->attrs.size(), 6u);
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(item->attrs[i].is("repr"), want[i]) << i;
+}
+
+TEST(ParserNodes, KeywordsAreExactWords) {
+  for (const char* word : {"as", "fn", "Self", "self", "crate", "super", "async", "gen", "abstract",
+                           "override", "continue", "unsized", "yield"})
+    EXPECT_TRUE(is_keyword(word)) << word;
+  for (const char* word : {"", "a", "f", "fnn", "sel", "self_", "Selff", "r#self", "SELF", "u8",
+                           "abstracts", "overridee", "continuee", "str", "structs"})
+    EXPECT_FALSE(is_keyword(word)) << word;
 }
 
 // --- Depth: deep nesting is a compile error, never a stack overflow. ---
