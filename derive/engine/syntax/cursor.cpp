@@ -78,7 +78,7 @@ std::uint32_t Cursor::token_index(std::size_t n) const {
   return end_;
 }
 
-const TokenTree* Cursor::peek(std::size_t n) const {
+const TokenTree* Cursor::peek_further(std::size_t n) const {
   std::uint32_t i = token_index(n);
   return i < end_ ? entries_[i].tree : nullptr;
 }

@@ -37,8 +37,13 @@ class Cursor {
   Cursor(const Cursor&) = delete;
   Cursor& operator=(const Cursor&) = delete;
 
-  // The `n`-th token ahead, invisible groups looked through; null past the end.
-  const TokenTree* peek(std::size_t n = 0) const;
+  // The `n`-th token ahead, invisible groups looked through; null past the end. The next token
+  // is what the grammar asks for nearly every time, so that case is inline.
+  MC_ALWAYS_INLINE const TokenTree* peek(std::size_t n = 0) const {
+    if (n == 0 && pos_ < end_ && entries_[pos_].kind == EntryKind::Token)
+      return entries_[pos_].tree;
+    return peek_further(n);
+  }
   bool at_end() const { return peek() == nullptr; }
   bool peek_punct(char c, std::size_t n = 0) const;
   bool peek_ident(std::string_view text, std::size_t n = 0) const;
@@ -79,6 +84,7 @@ class Cursor {
   Cursor(const Entry* entries, std::uint32_t begin, std::uint32_t end, SpanId end_span)
       : entries_(entries), pos_(begin), end_(end), end_span_(end_span) {}
   void flatten_invisible_groups(TokenSlice stream);
+  const TokenTree* peek_further(std::size_t n) const;
   // The index of the `n`-th token at or after the current position, or `end_`.
   std::uint32_t token_index(std::size_t n) const;
   // The first index from `i` that is neither a Close nor an empty group.
