@@ -47,10 +47,12 @@ use toolchain::{concat, replaced, Family, Opt};
 const OPT: Opt = Opt::None;
 
 /// The sources are grouped into generated unity translation units, one per job cargo grants
-/// and at most this many, compiled in parallel. Two units are fastest on two cores (clean
-/// builds at -O1: 3.8 s with two, 5.6 s with one, 4.9 s with four); past the number of cores
-/// each unit's share of header parsing outweighs the parallelism.
-const MAX_UNITY_TUS: usize = 4;
+/// and at most this many, compiled in parallel; each unit parses the shared headers again
+/// (about 0.4 s), so more units than cores only cost. Clean builds at -O0 on two cores
+/// (`BENCH_CPUS=0-1 build-bench`): 4.3 s with one unit, 3.3 to 3.5 s with two, 3.1 to 3.5 s
+/// with three; on fifteen cores the engine's compile took 1.6 to 1.8 s as four units and 1.3 s
+/// as six or eight (whole builds 2.7 s and 2.2 s).
+const MAX_UNITY_TUS: usize = 8;
 
 fn main() {
     let mut cargo = String::new();
