@@ -57,14 +57,14 @@ std::string unraw(std::string_view ident) {
 
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
                                                const char* for_trait, TokenSlice crate_path) {
-  MC_TRY(Fields fields, get_fields(item, variant));
+  MC_TRY(const Fields* fields, get_fields(item, variant));
   // The parts whose sizes must add up to the item's: for an enum variant the tag first, named
   // by the discriminant enum the caller emits beside this assertion. The item has no generic
   // parameters (the callers refuse those), so `Self` is its bare name.
   Vec<TokenStream> parts;
-  parts.reserve(fields.fields.size() + 1);
+  parts.reserve(fields->fields.size() + 1);
   if (item.kind == ItemKind::Enum) parts.push_back(discriminant_part(item));
-  for (const TokenStream* ty : get_field_types(fields)) parts.push_back(replace_self(*ty, item));
+  for (const TokenStream* ty : get_field_types(*fields)) parts.push_back(replace_self(*ty, item));
   std::string message = padding_message(for_trait);
   if (item.kind == ItemKind::Enum && variant)
     message += ": in variant `" + unraw(variant->name.text) + "`";

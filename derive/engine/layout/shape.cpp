@@ -9,17 +9,13 @@
 
 namespace memcraft {
 
-Result<Fields> get_fields(const DeriveItem& item, const Variant* variant) {
+Result<const Fields*> get_fields(const DeriveItem& item, const Variant* variant) {
   switch (item.kind) {
     case ItemKind::Struct:
-      return item.fields;
-    case ItemKind::Union: {
-      Fields fields = item.fields;
-      fields.form = FieldsForm::Named;
-      return fields;
-    }
+    case ItemKind::Union:  // a union's body is braced: its fields are named
+      return &item.fields;
     case ItemKind::Enum:
-      if (variant) return variant->fields;
+      if (variant) return &variant->fields;
       break;
   }
   return SpannedError::call_site("deriving this trait is not supported for enums");
@@ -181,12 +177,12 @@ TokenStream check_item(const DeriveItem& item, const Vec<TokenStream>& types,
 
 Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Variant* variant,
                                               TokenStream trait_path) {
-  MC_TRY(Fields fields, get_fields(item, variant));
+  MC_TRY(const Fields* fields, get_fields(item, variant));
   // The field types keep their source spans, so an unsatisfied bound is reported at the field.
   // One item per field: each failing field is then reported on its own.
   TokenStream out;
   Vec<TokenStream> one(1);
-  for (Field& f : fields.fields) {
+  for (const Field& f : fields->fields) {
     one[0] = replace_self(f.ty, item);
     extend(out, check_item(item, one, trait_path));
   }

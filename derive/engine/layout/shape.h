@@ -11,7 +11,7 @@ namespace memcraft {
 
 // A struct's or union's fields (a union's are named), or the given variant's; an enum without a
 // variant fails with "deriving this trait is not supported for enums".
-Result<Fields> get_fields(const DeriveItem& item, const Variant* variant);
+Result<const Fields*> get_fields(const DeriveItem& item, const Variant* variant);
 // Fails for an enum or union with "deriving this trait is only supported for structs".
 Result<const Fields*> get_struct_fields(const DeriveItem& item);
 // Fails for a struct or union with "deriving this trait is only supported for enums".

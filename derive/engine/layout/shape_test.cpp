@@ -42,8 +42,8 @@ TEST(Shape, Accessors) {
     ASSERT_EQ(p.parse_error, "") << c.item;
     auto fields = get_fields(p.item, nullptr);
     ASSERT_TRUE(fields.ok()) << c.item;
-    EXPECT_EQ(fields->form, c.form) << c.item;
-    EXPECT_EQ(get_field_types(*fields).size(), c.count) << c.item;
+    EXPECT_EQ((*fields)->form, c.form) << c.item;
+    EXPECT_EQ(get_field_types(**fields).size(), c.count) << c.item;
   }
 
   ParsedItem e("enum E { A, V { x: u8 } }");
@@ -51,8 +51,8 @@ TEST(Shape, Accessors) {
             "deriving this trait is not supported for enums @ <call site>");
   auto fields = get_fields(e.item, &e.item.variants[1]);
   ASSERT_TRUE(fields.ok());
-  ASSERT_EQ(fields->fields.size(), 1u);
-  EXPECT_EQ(to_string(*get_field_types(*fields)[0]), "u8");
+  ASSERT_EQ((*fields)->fields.size(), 1u);
+  EXPECT_EQ(to_string(*get_field_types(**fields)[0]), "u8");
   EXPECT_EQ(e.describe(get_struct_fields(e.item).error()),
             "deriving this trait is only supported for structs @ <call site>");
   ASSERT_TRUE(get_enum_variants(e.item).ok());
