@@ -64,7 +64,8 @@ class WireReader {
   bool read_text(std::string_view& out) {
     std::uint32_t n = 0;
     if (!read_u32(n) || len_ - pos_ < n) return false;
-    out = arena_copy(std::string_view(reinterpret_cast<const char*>(data_ + pos_), n));
+    out = std::string_view(reinterpret_cast<const char*>(data_ + pos_), n);
+    if (answer_) out = arena_copy(out);  // an answer's buffer goes before its tokens
     pos_ += n;
     return true;
   }

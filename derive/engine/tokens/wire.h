@@ -32,7 +32,8 @@ namespace memcraft {
 
 // Reads a request. Fails on any malformed input (unknown tag, truncated entry, unbalanced end
 // mark, a character no punct has, nesting past the depth limit). Span ids are not checked here:
-// the bridge maps unknown ids to the call site. Every token read is marked `from_input`.
+// the bridge maps unknown ids to the call site. Every token read is marked `from_input`. The
+// tokens' texts are views into `data`, which must outlive them (a request outlives its answer).
 Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len);
 
 // Reads an answer; `request` resolves its 'C' entries (null: they are malformed).
