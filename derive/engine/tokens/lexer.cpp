@@ -14,7 +14,6 @@ class Lexer {
   Lexer(std::string_view src, const LexOptions& options) : src_(src), options_(options) {}
 
   Result<TokenStream> run() {
-    TokenStream out;
     Vec<Frame> stack;
     stack.push_back(Frame{});
     while (true) {
