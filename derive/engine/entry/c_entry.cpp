@@ -17,7 +17,7 @@ std::string expand_to_wire(std::uint32_t derive, const std::uint8_t* in, std::si
   if (derive >= kDeriveCount) {
     return encode_wire(SpannedError::call_site("memcraft: unknown derive").to_compile_error());
   }
-  auto input = decode_wire(in, in_len);
+  auto input = decode_wire_in_place(in, in_len);  // `in` outlives the answer
   if (!input) return encode_wire(input.error().to_compile_error());
   return encode_wire(kDerives[derive].entry(*input));
 }

@@ -19,8 +19,9 @@ class WireReader {
  public:
   // `inputs` (answers only): the request's tokens by span id.
   WireReader(const unsigned char* data, std::size_t len,
-             const Vec<std::pair<SpanId, const TokenTree*>>* inputs, bool answer)
-      : data_(data), len_(len), inputs_(inputs), answer_(answer) {}
+             const Vec<std::pair<SpanId, const TokenTree*>>* inputs, bool answer,
+             bool texts_in_place)
+      : data_(data), len_(len), inputs_(inputs), answer_(answer), texts_in_place_(texts_in_place) {}
 
   MC_ALWAYS_INLINE bool read_u8(unsigned char& out) {
     if (pos_ >= len_) return false;
@@ -65,7 +66,7 @@ class WireReader {
     std::uint32_t n = 0;
     if (!read_u32(n) || len_ - pos_ < n) return false;
     out = std::string_view(reinterpret_cast<const char*>(data_ + pos_), n);
-    if (answer_) out = arena_copy(out);  // an answer's buffer goes before its tokens
+    if (!texts_in_place_) out = arena_copy(out);
     pos_ += n;
     return true;
   }
@@ -165,6 +166,7 @@ class WireReader {
   std::size_t pos_ = 0;
   const Vec<std::pair<SpanId, const TokenTree*>>* inputs_;
   bool answer_;
+  bool texts_in_place_;
   SpanId last_span_ = kCallSite;
   bool rising_ = true;
   Vec<std::pair<std::uint32_t, TokenStream>> fragments_;  // answers: spelled out so far
@@ -428,9 +430,12 @@ void Encoder::tree(const TokenTree& t) {
 
 }  // namespace
 
-Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len) {
+namespace {
+
+Result<TokenStream> decode_request(const unsigned char* data, std::size_t len,
+                                   bool texts_in_place) {
   TokenStream out;
-  WireReader reader(data, len, nullptr, false);
+  WireReader reader(data, len, nullptr, false, texts_in_place);
   Option<SpanId> too_deep;
   if (!reader.read_stream(out, too_deep)) {
     if (too_deep) {
@@ -442,12 +447,22 @@ Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len) {
   return out;
 }
 
+}  // namespace
+
+Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len) {
+  return decode_request(data, len, false);
+}
+
+Result<TokenStream> decode_wire_in_place(const unsigned char* data, std::size_t len) {
+  return decode_request(data, len, true);
+}
+
 Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
                                   const TokenStream* request) {
   Vec<std::pair<SpanId, const TokenTree*>> inputs;
   if (request) index_inputs(*request, inputs);
   TokenStream out;
-  WireReader reader(data, len, request ? &inputs : nullptr, true);
+  WireReader reader(data, len, request ? &inputs : nullptr, true, false);
   Option<SpanId> too_deep;
   if (!reader.read_stream(out, too_deep))
     return SpannedError::call_site("memcraft: malformed answer");

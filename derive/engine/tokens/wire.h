@@ -32,9 +32,11 @@ namespace memcraft {
 
 // Reads a request. Fails on any malformed input (unknown tag, truncated entry, unbalanced end
 // mark, a character no punct has, nesting past the depth limit). Span ids are not checked here:
-// the bridge maps unknown ids to the call site. Every token read is marked `from_input`. The
-// tokens' texts are views into `data`, which must outlive them (a request outlives its answer).
+// the bridge maps unknown ids to the call site. Every token read is marked `from_input`.
 Result<TokenStream> decode_wire(const unsigned char* data, std::size_t len);
+// The same, with the tokens' texts left in `data` instead of copied: for the C entry, whose
+// request outlives everything made from it.
+Result<TokenStream> decode_wire_in_place(const unsigned char* data, std::size_t len);
 
 // Reads an answer; `request` resolves its 'C' entries (null: they are malformed).
 Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,

@@ -52,6 +52,24 @@ TEST(Wire, DeepNestingDecodesWithoutRecursion) {
           .ok());
 }
 
+// The C entry reads texts where the request holds them; every other caller gets copies, which
+// outlive the bytes.
+TEST(Wire, TextsInPlaceOrCopied) {
+  const std::string bytes = nested_request(3);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto inside = [&](std::string_view text) {
+    return text.data() >= bytes.data() && text.data() + text.size() <= bytes.data() + bytes.size();
+  };
+  auto in_place = decode_wire_in_place(data, bytes.size());
+  auto copied = decode_wire(data, bytes.size());
+  ASSERT_TRUE(in_place.ok() && copied.ok());
+  const TokenTree& x = (*in_place)[0].stream[0].stream[0].stream[0];
+  const TokenTree& x_copy = (*copied)[0].stream[0].stream[0].stream[0];
+  EXPECT_TRUE(x.is_ident("x") && x_copy.is_ident("x"));
+  EXPECT_TRUE(inside(x.text));
+  EXPECT_FALSE(inside(x_copy.text));
+}
+
 TEST(Wire, Errors) {
   auto too_deep = decode(nested_request(5000));
   ASSERT_FALSE(too_deep.ok());
