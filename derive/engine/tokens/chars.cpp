@@ -1,7 +1,6 @@
 #include "tokens/chars.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "tokens/unicode_ident_tables.h"
 
@@ -14,7 +13,7 @@ bool in_ranges(const CodePointRange (&ranges)[N], std::uint32_t cp) {
   const CodePointRange* r = std::upper_bound(
       ranges, end, cp,
       [](std::uint32_t c, const CodePointRange& range) { return c < range.first; });
-  return r != ranges && cp <= std::prev(r)->last;
+  return r != ranges && cp <= (r - 1)->last;
 }
 
 // The code point at `text[at]` and its length; length 0 when the bytes are no valid UTF-8

@@ -104,21 +104,21 @@ class Compiler {
   }
 
   TokenTree make_fragment(TokenStream& s, std::size_t begin, std::size_t end) {
-    auto fragment = std::make_unique<Fragment>();
+    auto* fragment = new Fragment();
     for (std::size_t k = begin; k < end; ++k) fragment->tokens.push_back(std::move(s[k]));
     fragment->text = to_string(fragment->tokens);
     TokenTree t;
     t.kind = TokenKind::Fragment;
-    t.fragment = fragment.get();
-    out_.fragments.push_back(std::move(fragment));
+    t.fragment = fragment;
+    out_.fragments.push_back(fragment);
     return t;
   }
 
   Template& out_;
 };
 
-std::unique_ptr<Template> compile_template(std::string_view source) {
-  auto t = std::make_unique<Template>();
+Template* compile_template(std::string_view source) {
+  auto* t = new Template();
   t->source.assign(source.data(), source.size());
   // Compiled templates outlive the request that first quotes them.
   PermanentAllocations permanent;
@@ -181,7 +181,7 @@ template <class Key>
 class TemplateCache {
  public:
   // The entry for `key`, or where it goes.
-  std::unique_ptr<Template>& slot(const Key& key) {
+  Template*& slot(const Key& key) {
     std::size_t lo = 0, hi = entries_.size();
     while (lo < hi) {
       std::size_t mid = (lo + hi) / 2;
@@ -197,7 +197,7 @@ class TemplateCache {
   }
 
  private:
-  Vec<std::pair<Key, std::unique_ptr<Template>>> entries_;
+  Vec<std::pair<Key, Template*>> entries_;
 };
 
 std::atomic_flag cache_lock = ATOMIC_FLAG_INIT;
@@ -206,12 +206,13 @@ std::atomic_flag cache_lock = ATOMIC_FLAG_INIT;
 
 const Template& compiled_template(std::string_view source) {
   static TemplateCache<const char*> cache;
-  // Templates replaced at a reused address stay alive: tokens may still point at them.
-  static Vec<std::unique_ptr<Template>> replaced;
+  // Templates replaced at a reused address stay alive (and reachable): tokens may still point
+  // at them.
+  static Vec<const Template*> replaced;
   SpinLock lock(cache_lock);
-  std::unique_ptr<Template>& slot = cache.slot(source.data());
+  Template*& slot = cache.slot(source.data());
   if (slot && slot->source == source) return *slot;
-  if (slot) replaced.push_back(std::move(slot));
+  if (slot) replaced.push_back(slot);
   slot = compile_template(source);
   return *slot;
 }
@@ -219,7 +220,7 @@ const Template& compiled_template(std::string_view source) {
 const Template& compiled_text(const std::string& text) {
   static TemplateCache<std::string> cache;
   SpinLock lock(cache_lock);
-  std::unique_ptr<Template>& slot = cache.slot(text);
+  Template*& slot = cache.slot(text);
   if (!slot) slot = compile_template(text);
   return *slot;
 }

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,10 +20,12 @@ struct Fragment {
   std::string text;    // the run as source text
 };
 
+// Compiled templates and their fragments live as long as the process: quoted tokens point at
+// them.
 struct Template {
   std::string source;
   TokenStream tokens;  // constant runs replaced by fragments
-  Vec<std::unique_ptr<Fragment>> fragments;
+  Vec<const Fragment*> fragments;
 };
 
 // The compiled form of `source`, cached by its address (a template is a string literal; a
