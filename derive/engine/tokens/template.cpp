@@ -204,23 +204,23 @@ std::atomic_flag cache_lock = ATOMIC_FLAG_INIT;
 
 }  // namespace
 
+// The caches are never destroyed, so what they hold stays reachable until the process ends.
 const Template& compiled_template(std::string_view source) {
-  static TemplateCache<const char*> cache;
-  // Templates replaced at a reused address stay alive (and reachable): tokens may still point
-  // at them.
-  static Vec<const Template*> replaced;
+  static auto* cache = new TemplateCache<const char*>();
+  // Templates replaced at a reused address stay alive: tokens may still point at them.
+  static auto* replaced = new Vec<const Template*>();
   SpinLock lock(cache_lock);
-  Template*& slot = cache.slot(source.data());
+  Template*& slot = cache->slot(source.data());
   if (slot && slot->source == source) return *slot;
-  if (slot) replaced.push_back(slot);
+  if (slot) replaced->push_back(slot);
   slot = compile_template(source);
   return *slot;
 }
 
 const Template& compiled_text(const std::string& text) {
-  static TemplateCache<std::string> cache;
+  static auto* cache = new TemplateCache<std::string>();
   SpinLock lock(cache_lock);
-  Template*& slot = cache.slot(text);
+  Template*& slot = cache->slot(text);
   if (!slot) slot = compile_template(text);
   return *slot;
 }
