@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "base/vec.h"
+#include "base/always_inline.h"
 
 namespace memcraft {
 

@@ -10,12 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-// Accessors the engine calls in every loop: inlined even in unoptimised builds.
-#if defined(_MSC_VER)
-#define MC_ALWAYS_INLINE __forceinline
-#else
-#define MC_ALWAYS_INLINE inline __attribute__((always_inline))
-#endif
+#include "base/always_inline.h"
 
 namespace memcraft {
 
