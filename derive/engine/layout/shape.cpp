@@ -56,7 +56,7 @@ TokenStream self_type(const DeriveItem& item) {
 }
 
 // Without recursion: field types nest as deep as the input does. A group is rebuilt once its
-// contents are done.
+// contents are done; the outermost level appends to `top` itself.
 void append_replacing_self(TokenStream& top, TokenSlice tokens, TokenSlice self) {
   struct Frame {
     TokenSlice in;
@@ -64,7 +64,7 @@ void append_replacing_self(TokenStream& top, TokenSlice tokens, TokenSlice self)
     TokenStream out;
   };
   Vec<Frame> frames;
-  frames.push_back(Frame{tokens, 0, {}});
+  frames.push_back(Frame{tokens, 0, std::move(top)});
   while (true) {
     Frame& f = frames.back();
     if (f.index == f.in.size()) {
@@ -95,7 +95,7 @@ void append_replacing_self(TokenStream& top, TokenSlice tokens, TokenSlice self)
       f.out.push_back(t);
     }
   }
-  extend(top, frames.back().out);
+  top = std::move(frames.back().out);
 }
 
 // A type parameter name for `assert_impl` that no identifier of the trait path can mean (a

@@ -61,9 +61,6 @@ TokenTree TokenTree::group(Delimiter delimiter, TokenSlice stream, SpanId span, 
 
 namespace {
 
-// Rebuilds `stream` bottom up with `change` applied to every tree, groups included, and the
-// fragments replaced by their tokens: group contents are never changed in place. Groups nest
-// as deep as the input does, so the walk keeps its own stack instead of recursing.
 // No group in the stream nor in its fragments: the common case of a path or a bound.
 bool has_groups(TokenSlice stream) {
   for (const TokenTree& t : stream) {
@@ -75,6 +72,9 @@ bool has_groups(TokenSlice stream) {
   return false;
 }
 
+// Rebuilds `stream` bottom up with `change` applied to every tree, groups included, and the
+// fragments replaced by their tokens: group contents are never changed in place. Groups nest
+// as deep as the input does, so the walk keeps its own stack instead of recursing.
 template <class Change>
 TokenStream rebuild(TokenSlice stream, Change change) {
   if (!has_groups(stream)) {

@@ -181,8 +181,9 @@ void index_inputs(TokenSlice s, Vec<std::pair<SpanId, const TokenTree*>>& out) {
   }
 }
 
-// The answer's bytes, written a byte or a word at a time (unoptimised builds call every
-// member of a standard string); capacity doubles.
+// The answer's bytes, written a byte or a word at a time; capacity doubles. Its own buffer with
+// inlined writes rather than a standard string (a call per byte unoptimised) or a `Vec<char>`
+// (measured: 9% more engine time per derive, unoptimised).
 class WireWriter {
  public:
   WireWriter() = default;
