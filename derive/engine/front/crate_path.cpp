@@ -70,10 +70,10 @@ Result<TokenStream> memcraft_crate_name(const DeriveItem& item) {
     }
     ArgParser args(attr.args);
     while (!args.at_end()) {
-      MC_TRY(TokenStream path, args.parse_path());
+      MC_TRY(TokenSlice path, args.parse_path());
       if (path.size() == 1 && path[0].is_ident("crate")) {
         MC_CHECK(args.expect_punct('='));
-        MC_TRY(TokenStream expr, args.parse_expr());
+        MC_TRY(TokenSlice expr, args.parse_expr());
         MC_TRY(crate_path, crate_path_from(expr));
       }
       if (args.at_end()) break;

@@ -2,33 +2,33 @@
 
 namespace memcraft {
 
-void add_where_predicate(Generics& generics, TokenStream predicate) {
+void add_where_predicate(Generics& generics, TokenSlice predicate) {
   if (!generics.where_clause) generics.where_clause = WhereClause{};
-  generics.where_clause->predicates.push_back(std::move(predicate));
+  generics.where_clause->predicates.push_back(predicate);
 }
 
 void add_trait_marker(Generics& generics, TokenSlice trait_path) {
   if (!generics.where_clause) generics.where_clause = WhereClause{};
   for (const GenericParam& p : generics.params) {
     if (p.kind != GenericParamKind::Type) continue;
-    add_where_predicate(generics,
-                        quote("#param: #trait", {{"param", p.name}, {"trait", trait_path}}));
+    add_where_predicate(
+        generics, frozen(quote("#param: #trait", {{"param", p.name}, {"trait", trait_path}})));
   }
 }
 
-Result<Option<Vec<TokenStream>>> read_explicit_bounds(const DeriveItem& item,
-                                                      const char* attr_name) {
-  MC_TRY(Vec<Vec<TokenStream>> lists, find_and_parse_helper_attributes<Vec<TokenStream>>(
-                                          item.attrs, attr_name, "bound", &parse_where_predicates,
-                                          "Type: Trait", "invalid where predicate"));
-  if (lists.empty()) return Option<Vec<TokenStream>>{};
-  Vec<TokenStream> all;
-  for (Vec<TokenStream>& list : lists)
-    for (TokenStream& predicate : list) all.push_back(std::move(predicate));
-  return Option<Vec<TokenStream>>{std::move(all)};
+Result<Option<Vec<TokenSlice>>> read_explicit_bounds(const DeriveItem& item,
+                                                     const char* attr_name) {
+  MC_TRY(Vec<Vec<TokenSlice>> lists, find_and_parse_helper_attributes<Vec<TokenSlice>>(
+                                         item.attrs, attr_name, "bound", &parse_where_predicates,
+                                         "Type: Trait", "invalid where predicate"));
+  if (lists.empty()) return Option<Vec<TokenSlice>>{};
+  Vec<TokenSlice> all;
+  for (const Vec<TokenSlice>& list : lists)
+    for (TokenSlice predicate : list) all.push_back(predicate);
+  return Option<Vec<TokenSlice>>{std::move(all)};
 }
 
-Status add_explicit_bounds(DeriveItem& item, Vec<TokenStream> predicates,
+Status add_explicit_bounds(DeriveItem& item, const Vec<TokenSlice>& predicates,
                            const Option<Fields>& perfect_fields, TokenSlice trait_path) {
   const Fields* fields = perfect_fields ? &*perfect_fields : nullptr;
   if (!fields) {
@@ -39,20 +39,19 @@ Status add_explicit_bounds(DeriveItem& item, Vec<TokenStream> predicates,
     fields = &item.fields;
   }
   // Copied first: `fields` may be the item's own, and the where clause grows below.
-  Vec<TokenStream> field_bounds;
+  Vec<TokenSlice> field_bounds;
   for (const Field& field : fields->fields)
-    field_bounds.push_back(quote("#ty: #trait", {{"ty", field.ty}, {"trait", trait_path}}));
+    field_bounds.push_back(frozen(quote("#ty: #trait", {{"ty", field.ty}, {"trait", trait_path}})));
   if (!item.generics.where_clause) item.generics.where_clause = WhereClause{};
-  for (TokenStream& predicate : predicates)
-    add_where_predicate(item.generics, std::move(predicate));
-  for (TokenStream& bound : field_bounds) add_where_predicate(item.generics, std::move(bound));
+  for (TokenSlice predicate : predicates) add_where_predicate(item.generics, predicate);
+  for (TokenSlice bound : field_bounds) add_where_predicate(item.generics, bound);
   return ok_status();
 }
 
 TokenStream where_clause_with(Option<WhereClause> clause, Vec<TokenStream> more) {
   if (more.empty()) return where_clause(clause);
   if (!clause) clause = WhereClause{};
-  for (TokenStream& predicate : more) clause->predicates.push_back(std::move(predicate));
+  for (TokenStream& predicate : more) clause->predicates.push_back(frozen(std::move(predicate)));
   return where_clause(clause);
 }
 
@@ -85,13 +84,13 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
   MC_TRY(TokenStream trait_path, d.ident(item, crate_path));
   const Option<WhereClause> user_where = item.generics.where_clause;
 
-  Option<Vec<TokenStream>> explicit_bounds;
+  Option<Vec<TokenSlice>> explicit_bounds;
   if (const char* attr = d.explicit_bounds_attribute_name()) {
     MC_TRY(explicit_bounds, read_explicit_bounds(item, attr));
   }
   if (explicit_bounds) {
     Option<Fields> fields = d.perfect_derive_fields(item);
-    MC_CHECK(add_explicit_bounds(item, std::move(*explicit_bounds), fields, trait_path));
+    MC_CHECK(add_explicit_bounds(item, *explicit_bounds, fields, trait_path));
   } else {
     add_trait_marker(item.generics, trait_path);
   }

@@ -16,16 +16,15 @@ namespace memcraft {
 void add_trait_marker(Generics& generics, TokenSlice trait_path);
 
 // Appends `predicate` to the where clause, creating an empty clause first.
-void add_where_predicate(Generics& generics, TokenStream predicate);
+void add_where_predicate(Generics& generics, TokenSlice predicate);
 
 // The predicates of every `#[attr_name(bound = "...")]` in order; nothing when there is none.
-Result<Option<Vec<TokenStream>>> read_explicit_bounds(const DeriveItem& item,
-                                                      const char* attr_name);
+Result<Option<Vec<TokenSlice>>> read_explicit_bounds(const DeriveItem& item, const char* attr_name);
 
 // Explicit-bounds mode: the user's predicates, then `#field_ty: #trait_path` for each field
 // of `fields` (the trait's perfect-derive fields, or a struct's own). Fails for an enum or a
 // union without such fields.
-Status add_explicit_bounds(DeriveItem& item, Vec<TokenStream> predicates,
+Status add_explicit_bounds(DeriveItem& item, const Vec<TokenSlice>& predicates,
                            const Option<Fields>& fields, TokenSlice trait_path);
 
 // `clause` with `more` appended, printed as a where clause.

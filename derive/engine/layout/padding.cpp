@@ -26,7 +26,7 @@ std::string padding_message(const char* for_trait) {
 // of the user's (a constant `i` or `sum`) can turn a binding into a pattern.
 constexpr std::size_t kChainedSizes = 16;
 
-TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenStream>& parts,
+TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenSlice>& parts,
                                const std::string& message, TokenSlice crate_path) {
   TokenStream name{item.name};
   TokenTree literal = string_token(message);
@@ -61,10 +61,10 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
   // The parts whose sizes must add up to the item's: for an enum variant the tag first, named
   // by the discriminant enum the caller emits beside this assertion. The item has no generic
   // parameters (the callers refuse those), so `Self` is its bare name.
-  Vec<TokenStream> parts;
+  Vec<TokenSlice> parts;
   parts.reserve(fields->fields.size() + 1);
-  if (item.kind == ItemKind::Enum) parts.push_back(discriminant_part(item));
-  for (const TokenStream* ty : get_field_types(*fields)) parts.push_back(replace_self(*ty, item));
+  if (item.kind == ItemKind::Enum) parts.push_back(frozen(discriminant_part(item)));
+  for (const Field& f : fields->fields) parts.push_back(replace_self_if_any(f.ty, item));
   std::string message = padding_message(for_trait);
   if (item.kind == ItemKind::Enum && variant)
     message += ": in variant `" + unraw(variant->name.text) + "`";
@@ -73,7 +73,7 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
 
 TokenStream generate_assert_enum_is_its_tag(const DeriveItem& item, const char* for_trait,
                                             TokenSlice crate_path) {
-  return assert_size_is_sum(item, {discriminant_part(item)}, padding_message(for_trait),
+  return assert_size_is_sum(item, {frozen(discriminant_part(item))}, padding_message(for_trait),
                             crate_path);
 }
 

@@ -163,7 +163,7 @@ TEST(Repr, HintsInInvisibleGroups) {
   };
   for (const Case& c : cases) {
     Attribute attr;
-    attr.path = {TokenTree::ident("repr")};
+    attr.path = frozen(TokenStream{TokenTree::ident("repr")});
     attr.form = AttrForm::List;
     attr.args = parens(c.args);
     auto repr = get_repr({attr});

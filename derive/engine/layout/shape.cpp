@@ -39,8 +39,8 @@ bool enum_has_fields(const Vec<Variant>& variants) {
   return false;
 }
 
-Vec<const TokenStream*> get_field_types(const Fields& fields) {
-  Vec<const TokenStream*> types;
+Vec<const TokenSlice*> get_field_types(const Fields& fields) {
+  Vec<const TokenSlice*> types;
   types.reserve(fields.fields.size());
   for (const Field& f : fields.fields) types.push_back(&f.ty);
   return types;
@@ -122,7 +122,7 @@ SpanId last_source_span(TokenSlice ty) {
 }
 
 bool names_qualified_path(TokenSlice tokens) {
-  Vec<const TokenSlice*> pending{&tokens};
+  Vec<const TokenSlice*, ArenaBytes> pending{&tokens};
   while (!pending.empty()) {
     const TokenSlice* s = pending.back();
     pending.pop_back();
@@ -150,6 +150,27 @@ TokenStream replace_self(TokenSlice tokens, const DeriveItem& item) {
   out.reserve(tokens.size());
   append_replacing_self(out, tokens, self_type(item));
   return out;
+}
+
+namespace {
+
+bool names_self(TokenSlice tokens) {
+  Vec<const TokenSlice*, ArenaBytes> pending{&tokens};
+  while (!pending.empty()) {
+    const TokenSlice* s = pending.back();
+    pending.pop_back();
+    for (const TokenTree& t : *s) {
+      if (t.is_ident("Self")) return true;
+      if (t.is_group()) pending.push_back(&t.stream);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+TokenSlice replace_self_if_any(TokenSlice tokens, const DeriveItem& item) {
+  return names_self(tokens) ? frozen(replace_self(tokens, item)) : tokens;
 }
 
 namespace {
@@ -197,28 +218,30 @@ Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Vari
 // clause is the check. For a generic item it would not be: a predicate over a type parameter
 // only narrows where the impl applies, so those items keep a body, one for all their fields.
 TokenStream generate_fields_are_trait_once(const DeriveItem& item,
-                                           const Vec<const TokenStream*>& field_types,
+                                           const Vec<const TokenSlice*>& field_types,
                                            TokenSlice trait_path) {
   Vec<TokenStream> types;
-  for (const TokenStream* ty : field_types)
+  for (const TokenSlice* ty : field_types)
     if (!checked_on_impl(item, *ty)) types.push_back(replace_self(*ty, item));
   if (types.empty()) return {};
   return check_item(item, types, trait_path);
 }
 
 Vec<TokenStream> field_trait_predicates(const DeriveItem& item,
-                                        const Vec<const TokenStream*>& field_types,
+                                        const Vec<const TokenSlice*>& field_types,
                                         TokenSlice trait_path) {
   Vec<TokenStream> predicates;
-  for (const TokenStream* ty : field_types) {
+  // Spelled out once (fragments become single tokens), then copied with each field's span.
+  TokenStream bound = quote(": #trait", {{"trait", trait_path}});
+  respan(bound, kCallSite);
+  for (const TokenSlice* ty : field_types) {
     if (!checked_on_impl(item, *ty)) continue;
     // The compiler reports a false predicate over the predicate's whole span; with the bound's
     // tokens at the type's last span that is exactly the field's type, as for a call.
-    const SpanId at = last_source_span(*ty);
-    TokenStream bound = quote(": #trait", {{"trait", trait_path}});
-    respan(bound, at);
-    TokenStream predicate = *ty;
-    extend(predicate, std::move(bound));
+    TokenStream predicate;
+    predicate.reserve(ty->size() + bound.size());
+    extend(predicate, *ty);
+    append_respanned(predicate, bound, last_source_span(*ty));
     predicates.push_back(std::move(predicate));
   }
   return predicates;

@@ -19,7 +19,7 @@ Result<const Vec<Variant>*> get_enum_variants(const DeriveItem& item);
 // True when some variant has a named or tuple field list, even an empty one.
 bool enum_has_fields(const Vec<Variant>& variants);
 // The fields' types in declaration order.
-Vec<const TokenStream*> get_field_types(const Fields& fields);
+Vec<const TokenSlice*> get_field_types(const Fields& fields);
 
 // One `const _: fn() = || { ... assert_impl::<#field_ty>(); };` per field of `get_fields(item,
 // variant)`, re-declaring the item's generics (with the driver's predicates) on `check`.
@@ -34,16 +34,19 @@ Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Vari
 //   types of a non-generic item that name `<X as Trait>::Y` (see shape.cpp). Nothing when no
 //   type is left for it.
 TokenStream generate_fields_are_trait_once(const DeriveItem& item,
-                                           const Vec<const TokenStream*>& field_types,
+                                           const Vec<const TokenSlice*>& field_types,
                                            TokenSlice trait_path);
 // `#field_ty: #trait_path` for each type the impl checks, for its where clause; nothing for a
 // generic item (a predicate over a type parameter would only make the impl apply less often).
 Vec<TokenStream> field_trait_predicates(const DeriveItem& item,
-                                        const Vec<const TokenStream*>& field_types,
+                                        const Vec<const TokenSlice*>& field_types,
                                         TokenSlice trait_path);
 
 // `tokens` with every `Self` replaced by the item's own type (`#name #ty_generics`, or
 // `<#name #ty_generics>` before `::`), for code that leaves the impl, where `Self` means nothing.
 TokenStream replace_self(TokenSlice tokens, const DeriveItem& item);
+// The same tokens as `replace_self`'s: `tokens` themselves when they hold no `Self`, as nearly
+// every field type does, else the replaced copy.
+TokenSlice replace_self_if_any(TokenSlice tokens, const DeriveItem& item);
 
 }  // namespace memcraft

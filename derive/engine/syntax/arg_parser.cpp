@@ -45,7 +45,7 @@ Result<TokenTree> ArgParser::expect_group(Delimiter delimiter) {
   return advance();
 }
 
-Result<TokenStream> ArgParser::parse_path() {
+Result<TokenSlice> ArgParser::parse_path() {
   // An entry starts with a path: anything else is reported as a missing identifier.
   if (!peek() || !(peek()->is_ident() || peek()->is_punct(':')))
     return error("expected identifier");
@@ -54,7 +54,7 @@ Result<TokenStream> ArgParser::parse_path() {
   return cursor_.tokens_since(start);
 }
 
-Result<TokenStream> ArgParser::parse_expr() {
+Result<TokenSlice> ArgParser::parse_expr() {
   if (at_end() || peek_punct(',')) return error("expected an expression");
   Cursor::Mark start = cursor_.mark();
   MC_CHECK(grammar_.expression(cursor_));

@@ -41,9 +41,9 @@ class ArgParser {
   Result<TokenTree> expect_group(Delimiter delimiter);
   // A path as an attribute's: identifiers (keywords such as `crate` included) separated by
   // `::`, optionally with a leading `::`.
-  Result<TokenStream> parse_path();
+  Result<TokenSlice> parse_path();
   // One expression, up to a top-level `,` or the end.
-  Result<TokenStream> parse_expr();
+  Result<TokenSlice> parse_expr();
   // An integer literal of any base, suffix ignored, that fits 32 bits.
   Result<std::uint32_t> parse_u32();
 

@@ -135,30 +135,65 @@ Cursor Cursor::enter_invisible_group() {
 
 void Cursor::skip_empty_groups() { pos_ = skip_boundaries(pos_); }
 
-TokenStream Cursor::tokens_between(Mark from, Mark to) const {
-  TokenStream out;
-  if (to > from) out.reserve(to - from);
+template <class Keep>
+void Cursor::each_kept(Mark from, Mark to, Keep keep) const {
   std::uint32_t i = from;
   while (i < to) {
     const Entry& e = entries_[i];
     if (e.kind == EntryKind::Token) {
-      out.push_back(*e.tree);
+      keep(e.tree);
       ++i;
     } else if (e.kind == EntryKind::Open && e.close < to) {
-      out.push_back(*e.tree);
+      keep(e.tree);
       i = e.close + 1;
     } else {
       ++i;  // a group boundary only one side of which is in the range
     }
   }
-  return out;
 }
 
-TokenStream Cursor::flat_tokens_since(Mark from) const {
-  TokenStream out;
+namespace {
+
+// The trees given one by one, as a view when each follows the one before in memory.
+class Run {
+ public:
+  void add(const TokenTree* t) {
+    if (size_ == 0) first_ = t;
+    in_place_ = in_place_ && t == first_ + size_;
+    ++size_;
+  }
+  bool in_place() const { return in_place_; }
+  TokenSlice view() const { return TokenSlice(first_, size_); }
+  std::size_t size() const { return size_; }
+
+ private:
+  const TokenTree* first_ = nullptr;
+  std::size_t size_ = 0;
+  bool in_place_ = true;
+};
+
+}  // namespace
+
+TokenSlice Cursor::tokens_between(Mark from, Mark to) const {
+  Run run;
+  each_kept(from, to, [&run](const TokenTree* t) { run.add(t); });
+  if (run.in_place()) return run.view();
+  TokenStream copy;
+  copy.reserve(run.size());
+  each_kept(from, to, [&copy](const TokenTree* t) { copy.push_back(*t); });
+  return frozen(std::move(copy));
+}
+
+TokenSlice Cursor::flat_tokens_since(Mark from) const {
+  Run run;
   for (std::uint32_t i = from; i < pos_; ++i)
-    if (entries_[i].kind == EntryKind::Token) out.push_back(*entries_[i].tree);
-  return out;
+    if (entries_[i].kind == EntryKind::Token) run.add(entries_[i].tree);
+  if (run.in_place()) return run.view();
+  TokenStream copy;
+  copy.reserve(run.size());
+  for (std::uint32_t i = from; i < pos_; ++i)
+    if (entries_[i].kind == EntryKind::Token) copy.push_back(*entries_[i].tree);
+  return frozen(std::move(copy));
 }
 
 }  // namespace memcraft

@@ -66,11 +66,13 @@ class Cursor {
   // groups that open at its first token and ends after those that close at its last one.
   Mark mark() const { return pos_; }
   // The tokens between two marks: invisible groups wholly inside are kept as groups, those
-  // only partly inside are looked through.
-  TokenStream tokens_between(Mark from, Mark to) const;
-  TokenStream tokens_since(Mark from) const { return tokens_between(from, pos_); }
-  // The tokens since `from` with every invisible group looked through.
-  TokenStream flat_tokens_since(Mark from) const;
+  // only partly inside are looked through. A view of the stream read when they lie in one run
+  // of it (always, without invisible groups), else of a copy in the arena.
+  TokenSlice tokens_between(Mark from, Mark to) const;
+  TokenSlice tokens_since(Mark from) const { return tokens_between(from, pos_); }
+  // The tokens since `from` with every invisible group looked through; a view or a copy the same
+  // way.
+  TokenSlice flat_tokens_since(Mark from) const;
 
  private:
   enum class EntryKind : std::uint8_t { Token, Open, Close };
@@ -89,6 +91,9 @@ class Cursor {
   std::uint32_t token_index(std::size_t n) const;
   // The first index from `i` that is neither a Close nor an empty group.
   std::uint32_t skip_boundaries(std::uint32_t i) const;
+  // The tokens `tokens_between` keeps, in order, to `keep`.
+  template <class Keep>
+  void each_kept(Mark from, Mark to, Keep keep) const;
 
   // Most groups are short and hold no invisible group: their entries live inline.
   static constexpr std::size_t kInline = 16;

@@ -31,7 +31,7 @@ class Grammar {
   // Items (parser.cpp).
   Status item(Cursor& c, DeriveItem& out);
   Status attributes(Cursor& c, Vec<Attribute>* out);
-  Status visibility(Cursor& c, TokenStream& out);
+  Status visibility(Cursor& c, TokenSlice& out);
 
   // Types, paths, bounds and generics (grammar_types.cpp).
   Status type(Cursor& c, bool allow_plus = true) { return type_with_shape(c, allow_plus, nullptr); }
@@ -41,7 +41,7 @@ class Grammar {
   // At `<`: generic parameters up to the closing `>`.
   Status generic_params(Cursor& c, Vec<GenericParam>* out);
   // Predicates separated by commas, up to the end, a `;` or a brace group.
-  Status where_predicates(Cursor& c, Vec<TokenStream>* out);
+  Status where_predicates(Cursor& c, Vec<TokenSlice>* out);
 
   // Expressions (grammar_expr.cpp): one expression, up to a top-level `,` or the end.
   Status expression(Cursor& c);

@@ -498,7 +498,7 @@ Status Grammar::lifetime_bounds(Cursor& c) {
   return ok_status();
 }
 
-Status Grammar::where_predicates(Cursor& c, Vec<TokenStream>* out) {
+Status Grammar::where_predicates(Cursor& c, Vec<TokenSlice>* out) {
   while (!c.at_end() && !c.peek_punct(';') && !at_group(c, Delimiter::Brace)) {
     Cursor::Mark start = c.mark();
     MC_CHECK(where_predicate(c));

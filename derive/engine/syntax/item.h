@@ -1,5 +1,7 @@
 // The parsed item a derive is attached to. Nodes keep the tokens they were parsed from (with
 // any invisible groups as they arrived), so printing is lossless and every node knows its spans.
+// They are views: of the request's own tokens wherever those lie in one run, as nearly all do,
+// or of a copy in the request's arena; either lives as long as the request.
 #pragma once
 
 #include <string>
@@ -15,11 +17,11 @@ enum class AttrForm : std::uint8_t { Path, List, NameValue };
 
 struct Attribute {
   AttrStyle style = AttrStyle::Outer;
-  TokenStream tokens;  // the whole attribute as written: `#`, (`!`,) and the bracket group
-  TokenStream path;    // the path tokens (`repr`, `a::b`), invisible groups looked through
+  TokenSlice tokens;  // the whole attribute as written: `#`, (`!`,) and the bracket group
+  TokenSlice path;    // the path tokens (`repr`, `a::b`), invisible groups looked through
   AttrForm form = AttrForm::Path;
-  TokenTree args;     // List: the delimited group after the path (any delimiter)
-  TokenStream value;  // NameValue: the expression after `=`, as written
+  TokenTree args;    // List: the delimited group after the path (any delimiter)
+  TokenSlice value;  // NameValue: the expression after `=`, as written
 
   // The path is exactly the one identifier `name` (no leading `::`, one segment).
   bool is(const char* name) const;
@@ -30,17 +32,17 @@ enum class GenericParamKind : std::uint8_t { Lifetime, Type, Const };
 struct GenericParam {
   GenericParamKind kind = GenericParamKind::Type;
   Vec<Attribute> attrs;
-  TokenStream name;    // `T`, `N`, or for a lifetime the joint `'` and the ident
-  TokenStream bounds;  // after `:` (lifetime and type parameters), empty when none
+  TokenSlice name;    // `T`, `N`, or for a lifetime the joint `'` and the ident
+  TokenSlice bounds;  // after `:` (lifetime and type parameters), empty when none
   bool has_colon = false;
-  TokenStream ty;             // const parameters: the type after `:`
-  TokenStream default_value;  // after `=`, empty when none
-  TokenStream tokens;         // the whole parameter as written
+  TokenSlice ty;             // const parameters: the type after `:`
+  TokenSlice default_value;  // after `=`, empty when none
+  TokenSlice tokens;         // the whole parameter as written
 };
 
 struct WhereClause {
-  TokenTree where_token;        // the `where` keyword (call site when we made it)
-  Vec<TokenStream> predicates;  // each predicate's tokens, without the separating commas
+  TokenTree where_token;       // the `where` keyword (call site when we made it)
+  Vec<TokenSlice> predicates;  // each predicate's tokens, without the separating commas
 };
 
 struct Generics {
@@ -52,9 +54,9 @@ struct Generics {
 
 struct Field {
   Vec<Attribute> attrs;
-  TokenStream vis;         // as written, empty when private
+  TokenSlice vis;          // as written, empty when private
   Option<TokenTree> name;  // absent for tuple fields
-  TokenStream ty;          // the type as written
+  TokenSlice ty;           // the type as written
 };
 
 enum class FieldsForm : std::uint8_t { Named, Tuple, Unit };
@@ -68,15 +70,15 @@ struct Variant {
   Vec<Attribute> attrs;
   TokenTree name;
   Fields fields;
-  Option<TokenStream> discriminant;  // the expression after `=`, as written
-  TokenStream tokens;                // the whole variant as written
+  Option<TokenSlice> discriminant;  // the expression after `=`, as written
+  TokenSlice tokens;                // the whole variant as written
 };
 
 enum class ItemKind : std::uint8_t { Struct, Enum, Union };
 
 struct DeriveItem {
   Vec<Attribute> attrs;  // outer attributes in source order
-  TokenStream vis;
+  TokenSlice vis;
   ItemKind kind = ItemKind::Struct;
   TokenTree name;
   Generics generics;

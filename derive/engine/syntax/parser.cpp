@@ -88,7 +88,7 @@ Status Grammar::attribute_meta(Cursor& c, Attribute& out) {
   return expected(c, "`(`, `[`, `{`, `=` or the end of the attribute");
 }
 
-Status Grammar::visibility(Cursor& c, TokenStream& out) {
+Status Grammar::visibility(Cursor& c, TokenSlice& out) {
   Cursor::Mark start = c.mark();
   if (c.peek_ident("pub")) {
     c.next();
@@ -195,7 +195,7 @@ Status Grammar::variants(Cursor& c, Vec<Variant>& out) {
     Cursor::Mark start = inner.mark();
     MC_CHECK(attributes(inner, &variant.attrs));
     // The compiler rejects a visibility here only after macro expansion, so a derive sees it.
-    TokenStream vis;
+    TokenSlice vis;
     MC_CHECK(visibility(inner, vis));
     if (!at_name(inner)) return expected(inner, "identifier");
     variant.name = inner.next();
@@ -245,11 +245,11 @@ Result<TokenStream> parse_path(TokenSlice tokens) {
   return tokens.to_stream();
 }
 
-Result<Vec<TokenStream>> parse_where_predicates(TokenSlice tokens) {
+Result<Vec<TokenSlice>> parse_where_predicates(TokenSlice tokens) {
   MC_CHECK(check_nesting(tokens));
   Cursor c(tokens, kCallSite);
   Grammar grammar;
-  Vec<TokenStream> predicates;
+  Vec<TokenSlice> predicates;
   MC_CHECK(grammar.where_predicates(c, &predicates));
   MC_CHECK(finish(c));
   return predicates;

@@ -16,6 +16,6 @@ Result<TokenStream> parse_type(TokenSlice tokens);
 // Parses all of `tokens` as one path (`a::b`, `::c`, `crate::x`, `self`).
 Result<TokenStream> parse_path(TokenSlice tokens);
 // Zero or more where predicates separated by commas, with an optional trailing comma.
-Result<Vec<TokenStream>> parse_where_predicates(TokenSlice tokens);
+Result<Vec<TokenSlice>> parse_where_predicates(TokenSlice tokens);
 
 }  // namespace memcraft

@@ -423,6 +423,31 @@ TEST(ParserInvisible, DiscriminantsAndWholeItems) {
   EXPECT_EQ(whole->fields.fields.size(), 1u);
 }
 
+TEST(ParserInvisible, NodesViewTheInputOrHoldACopy) {
+  // Without invisible groups a node's tokens are the input's own, not a copy.
+  TokenStream plain = tokens("struct S { a: Vec<u8>, b: [u8; 4] }");
+  auto item = parse_derive_item(plain);
+  ASSERT_TRUE(item.ok()) << item.error().message;
+  TokenSlice body = plain.back().stream;
+  for (const Field& f : item->fields.fields) {
+    EXPECT_GE(f.ty.begin(), body.begin());
+    EXPECT_LE(f.ty.end(), body.end());
+  }
+  // A variant that begins inside an invisible group and ends after it: its tokens are copied,
+  // the group's boundary looked through; the one wholly inside is a view of the group.
+  TokenStream split = tokens("enum E { $(A = 1, B) = 2 }");
+  auto e = parse_derive_item(split);
+  ASSERT_TRUE(e.ok()) << e.error().message;
+  ASSERT_EQ(e->variants.size(), 2u);
+  EXPECT_EQ(text(e->variants[0].tokens), canon("A = 1"));
+  EXPECT_EQ(text(e->variants[1].tokens), canon("B = 2"));
+  EXPECT_EQ(text(*e->variants[1].discriminant), "2");
+  TokenSlice group = split.back().stream[0].stream;
+  EXPECT_EQ(e->variants[0].tokens.begin(), group.begin());
+  EXPECT_FALSE(e->variants[1].tokens.begin() >= group.begin() &&
+               e->variants[1].tokens.begin() < group.end());
+}
+
 // --- The helper-attribute entry points. ---
 
 TEST(ParserHelpers, PathsTypesAndPredicates) {

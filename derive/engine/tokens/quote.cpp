@@ -68,9 +68,9 @@ class Expander {
       return;
     }
     value = arg.single;
-    if (arg.list) {
-      if (index >= arg.list->size()) return;
-      value = (*arg.list)[index];
+    if (arg.is_list()) {
+      if (index >= arg.list_size()) return;
+      value = arg.element(index);
     }
     if (value.empty()) return;
     extend(out, value);
@@ -96,10 +96,11 @@ class Expander {
       const TokenTree& t = tmpl[i];
       if (t.is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident()) {
         const QuoteArg* arg = find(tmpl[i + 1].text);
-        if (arg && arg->list) {
-          if (count != kNone && arg->list->size() != count)
+        if (arg && arg->is_list()) {
+          const std::size_t size = arg->list_size();
+          if (count != kNone && size != count)
             template_bug(tmpl_.source, "repetition lists of unequal length");
-          if (arg->list->size() < count) count = arg->list->size();
+          if (size < count) count = size;
         }
       }
       if (t.is_group()) collect(t.stream, count);

@@ -17,18 +17,24 @@
 
 namespace memcraft {
 
-// A named value: one token, one token stream, or a list of streams for repetitions. It only
-// points at the value (a temporary lives until the end of the `quote` call's full expression),
-// so building the argument list costs nothing.
+// A named value: one token, one token stream, or a list of streams (or of slices) for
+// repetitions. It only points at the value (a temporary lives until the end of the `quote`
+// call's full expression), so building the argument list costs nothing.
 struct QuoteArg {
   std::string_view name;
   const TokenTree* tree = nullptr;
   TokenSlice single;
-  const Vec<TokenStream>* list = nullptr;
+  const Vec<TokenStream>* streams = nullptr;
+  const Vec<TokenSlice>* slices = nullptr;
 
   QuoteArg(std::string_view n, const TokenTree& t) : name(n), tree(&t) {}
   QuoteArg(std::string_view n, TokenSlice s) : name(n), single(s) {}
-  QuoteArg(std::string_view n, const Vec<TokenStream>& l) : name(n), list(&l) {}
+  QuoteArg(std::string_view n, const Vec<TokenStream>& l) : name(n), streams(&l) {}
+  QuoteArg(std::string_view n, const Vec<TokenSlice>& l) : name(n), slices(&l) {}
+
+  bool is_list() const { return streams || slices; }
+  std::size_t list_size() const { return streams ? streams->size() : slices->size(); }
+  TokenSlice element(std::size_t i) const { return streams ? (*streams)[i] : (*slices)[i]; }
 };
 
 // The template is lexed once per process (tokens/template.h). It must be valid, name only

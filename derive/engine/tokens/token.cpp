@@ -59,6 +59,17 @@ TokenTree TokenTree::group(Delimiter delimiter, TokenSlice stream, SpanId span, 
   return t;
 }
 
+TokenTree TokenTree::group(Delimiter delimiter, TokenStream&& stream, SpanId span) {
+  return group(delimiter, std::move(stream), span, span, span);
+}
+
+TokenTree TokenTree::group(Delimiter delimiter, TokenStream&& stream, SpanId span, SpanId open,
+                           SpanId close) {
+  TokenTree t = group(delimiter, TokenSlice(), span, open, close);
+  t.stream = frozen(std::move(stream));
+  return t;
+}
+
 namespace {
 
 // No group in the stream nor in its fragments: the common case of a path or a bound.
@@ -141,6 +152,24 @@ void respan(TokenStream& stream, SpanId span) {
       t.close = span;
     }
   });
+}
+
+void append_respanned(TokenStream& out, TokenSlice tokens, SpanId span) {
+  bool single_tokens = true;
+  for (const TokenTree& t : tokens)
+    single_tokens = single_tokens && !t.is_group() && !t.is_fragment();
+  if (!single_tokens) {
+    TokenStream copy = tokens.to_stream();
+    respan(copy, span);
+    extend(out, copy);
+    return;
+  }
+  reserve_more(out, tokens.size());
+  for (const TokenTree& t : tokens) {
+    out.push_back(t);
+    out.back().span = span;
+    out.back().from_input = false;
+  }
 }
 
 void forget_input(TokenStream& stream) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "base/arena.h"
 #include "base/span.h"
@@ -73,6 +74,10 @@ struct TokenTree {
   static TokenTree group(Delimiter delimiter, TokenSlice stream, SpanId span = kCallSite);
   static TokenTree group(Delimiter delimiter, TokenSlice stream, SpanId span, SpanId open,
                          SpanId close);
+  // The group takes a stream built for it as it is, without a copy (see `frozen`).
+  static TokenTree group(Delimiter delimiter, TokenStream&& stream, SpanId span = kCallSite);
+  static TokenTree group(Delimiter delimiter, TokenStream&& stream, SpanId span, SpanId open,
+                         SpanId close);
 
   MC_ALWAYS_INLINE bool is_ident() const { return kind == TokenKind::Ident; }
   MC_ALWAYS_INLINE bool is_ident(std::string_view s) const {
@@ -102,11 +107,21 @@ MC_ALWAYS_INLINE const TokenTree& TokenSlice::back() const { return data_[size_ 
 // A copy of `stream` in the arena.
 TokenSlice arena_slice(TokenSlice stream);
 
+// The stream's tokens where they are, for a node or a group to keep: an arena stream's memory
+// stays until the arena's scope ends, so the stream is taken (left empty) and its buffer kept.
+inline TokenSlice frozen(TokenStream&& stream) {
+  TokenStream taken(std::move(stream));
+  return TokenSlice(taken);
+}
+
 // Marks every token of the stream, groups included, as not the request's own.
 void forget_input(TokenStream& stream);
 
 // Sets every span of the stream, groups included (tokens parsed out of a string literal).
 void respan(TokenStream& stream, SpanId span);
+
+// Appends `tokens` to `out` with every span set as `respan` sets them.
+void append_respanned(TokenStream& out, TokenSlice tokens, SpanId span);
 
 // The stream with every fragment replaced by the tokens it stands for, recursively: for readers
 // that look at generated tokens one by one (tests, tools).

@@ -77,7 +77,7 @@ Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item, TokenSli
     case ItemKind::Struct: {
       // The bits type is a struct of its own, where `Self` would mean that struct.
       Fields fields = item.fields;
-      for (Field& f : fields.fields) f.ty = replace_self(f.ty, item);
+      for (Field& f : fields.fields) f.ty = replace_self_if_any(f.ty, item);
       return generate_checked_bit_pattern_struct(item.name, fields, item.attrs, crate_path);
     }
     case ItemKind::Enum:
@@ -97,7 +97,7 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
 
   // The bits type always has named fields; tuple fields are named by their position.
   Vec<TokenStream> field_names;
-  Vec<TokenStream> field_types;
+  Vec<TokenSlice> field_types;
   field_names.reserve(fields.fields.size());
   field_types.reserve(fields.fields.size());
   for (std::size_t i = 0; i < fields.fields.size(); ++i) {

@@ -47,11 +47,11 @@ Status NoUninit::check_attributes(const DeriveItem& body, const Vec<Attribute>& 
 namespace {
 
 // Every field of a struct, or of every variant of an enum, in declaration order.
-Vec<const TokenStream*> no_uninit_field_types(const DeriveItem& item) {
+Vec<const TokenSlice*> no_uninit_field_types(const DeriveItem& item) {
   if (item.kind != ItemKind::Enum) return get_field_types(item.fields);
-  Vec<const TokenStream*> types;
+  Vec<const TokenSlice*> types;
   for (const Variant& v : item.variants)
-    for (const TokenStream* ty : get_field_types(v.fields)) types.push_back(ty);
+    for (const TokenSlice* ty : get_field_types(v.fields)) types.push_back(ty);
   return types;
 }
 

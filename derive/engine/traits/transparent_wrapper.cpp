@@ -58,9 +58,9 @@ Option<TokenStream> get_type_from_simple_attr(const Vec<Attribute>& attributes, 
 Option<WrappedType> get_wrapped_type(const Vec<Attribute>& attributes, const Fields& fields) {
   if (Option<TokenStream> ty = get_type_from_simple_attr(attributes, "transparent"))
     return WrappedType{std::move(*ty), true};
-  Vec<const TokenStream*> types = get_field_types(fields);
+  Vec<const TokenSlice*> types = get_field_types(fields);
   if (types.size() != 1) return none;
-  return WrappedType{*types.front(), false};
+  return WrappedType{types.front()->to_stream(), false};
 }
 
 Result<TokenStream> TransparentWrapper::ident(const DeriveItem& item, TokenSlice crate_path) {
@@ -86,8 +86,8 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSli
 
   // Types match when they are the same tokens; meaning (aliases, full paths) plays no part.
   const std::string wanted = to_string(wrapped->ty);
-  const TokenStream* wrapped_field = nullptr;
-  Vec<TokenStream> nonwrapped;
+  const TokenSlice* wrapped_field = nullptr;
+  Vec<TokenSlice> nonwrapped;
   for (const Field& field : fields->fields) {
     if (to_string(field.ty) != wanted) {
       nonwrapped.push_back(field.ty);

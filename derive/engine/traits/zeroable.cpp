@@ -56,7 +56,7 @@ namespace {
 
 // The fields whose types must be `Zeroable`: a struct's, or the enum's zero variant's; none for a
 // union. Fails for an enum without a zero variant.
-Result<Vec<const TokenStream*>> zeroable_field_types(const DeriveItem& item) {
+Result<Vec<const TokenSlice*>> zeroable_field_types(const DeriveItem& item) {
   switch (item.kind) {
     case ItemKind::Struct:
       return get_field_types(item.fields);
@@ -68,19 +68,19 @@ Result<Vec<const TokenStream*>> zeroable_field_types(const DeriveItem& item) {
     case ItemKind::Union:
       break;
   }
-  return Vec<const TokenStream*>{};
+  return Vec<const TokenSlice*>{};
 }
 
 }  // namespace
 
 Result<TokenStream> Zeroable::asserts(const DeriveItem& item, TokenSlice crate_path) {
-  MC_TRY(Vec<const TokenStream*> types, zeroable_field_types(item));
+  MC_TRY(Vec<const TokenSlice*> types, zeroable_field_types(item));
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return generate_fields_are_trait_once(item, types, trait_path);
 }
 
 Result<Vec<TokenStream>> Zeroable::impl_predicates(const DeriveItem& item, TokenSlice crate_path) {
-  MC_TRY(Vec<const TokenStream*> types, zeroable_field_types(item));
+  MC_TRY(Vec<const TokenSlice*> types, zeroable_field_types(item));
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return field_trait_predicates(item, types, trait_path);
 }
