@@ -30,9 +30,12 @@ Option<Repr> combine_hint(Repr current, Repr hint) {
 // `tokens` with every invisible group replaced by its contents. A declarative macro's `$r:meta`
 // or `$n:literal` arrives in one, and a repr hint reads the same either way. Without recursion:
 // invisible groups nest as deep as macros do.
-TokenStream without_invisible_groups(TokenSlice tokens) {
+TokenSlice without_invisible_groups(TokenSlice tokens) {
+  bool flat = true;
+  for (const TokenTree& t : tokens) flat = flat && !t.is_group(Delimiter::None);
+  if (flat) return tokens;
   TokenStream out;
-  Vec<std::pair<const TokenSlice*, std::size_t>> frames{{&tokens, 0}};
+  Vec<std::pair<const TokenSlice*, std::size_t>, ArenaBytes> frames{{&tokens, 0}};
   while (!frames.empty()) {
     auto& [stream, index] = frames.back();
     if (index == stream->size()) {
@@ -46,12 +49,12 @@ TokenStream without_invisible_groups(TokenSlice tokens) {
       out.push_back(t);
     }
   }
-  return out;
+  return frozen(std::move(out));
 }
 
 // `packed(N)` / `align(N)`: one integer literal and nothing after it.
 Result<std::uint32_t> parse_parenthesized_u32(const TokenTree& group) {
-  TokenStream contents = without_invisible_groups(group.stream);
+  TokenSlice contents = without_invisible_groups(group.stream);
   ArgParser inner(contents, group.close);
   MC_TRY(std::uint32_t value, inner.parse_u32());
   if (!inner.at_end()) return inner.error("unexpected token");
@@ -61,7 +64,7 @@ Result<std::uint32_t> parse_parenthesized_u32(const TokenTree& group) {
 // The tokens between the parentheses of one `#[repr(...)]`.
 Result<Representation> parse_repr_args(const TokenTree& args) {
   Representation r;
-  TokenStream hints = without_invisible_groups(args.stream);
+  TokenSlice hints = without_invisible_groups(args.stream);
   ArgParser parser(hints, args.close);
   while (!parser.at_end()) {
     MC_TRY(TokenTree hint_token, parser.expect_ident(false));

@@ -63,7 +63,7 @@ void append_replacing_self(TokenStream& top, TokenSlice tokens, TokenSlice self)
     std::size_t index;
     TokenStream out;
   };
-  Vec<Frame> frames;
+  Vec<Frame, ArenaBytes> frames;
   frames.push_back(Frame{tokens, 0, std::move(top)});
   while (true) {
     Frame& f = frames.back();

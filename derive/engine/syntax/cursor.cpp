@@ -43,7 +43,7 @@ void Cursor::flatten_invisible_groups(TokenSlice stream) {
   };
   constexpr std::uint32_t kNoGroup = ~std::uint32_t{0};
   owned_.clear();
-  Vec<Frame> frames{{&stream, 0, kNoGroup, 0}};
+  Vec<Frame, ArenaBytes> frames{{&stream, 0, kNoGroup, 0}};
   std::uint32_t tokens = 0;
   while (!frames.empty()) {
     Frame& f = frames.back();

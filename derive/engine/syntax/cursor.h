@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/same_text.h"
 #include "base/vec.h"
 #include "tokens/token.h"
 
@@ -19,7 +20,7 @@ namespace memcraft {
 
 // The identifier `word` (compared by length first: the grammar asks this a lot).
 inline bool is_word(const TokenTree* t, std::string_view word) {
-  return t && t->kind == TokenKind::Ident && std::string_view(t->text) == word;
+  return t && t->kind == TokenKind::Ident && same_text(t->text, word);
 }
 
 class Cursor {

@@ -59,7 +59,7 @@ Status count_angles_in(const TokenTree& group, std::size_t angles) {
     std::size_t index;
     std::size_t angles_at_open;
   };
-  Vec<Frame> frames{{&group.stream, 0, angles}};
+  Vec<Frame, ArenaBytes> frames{{&group.stream, 0, angles}};
   while (!frames.empty()) {
     Frame& f = frames.back();
     if (f.index == f.stream->size()) {

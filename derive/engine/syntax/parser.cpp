@@ -13,7 +13,7 @@ Status check_nesting(TokenSlice tokens) {
     const TokenSlice* stream;
     std::size_t index;
   };
-  Vec<Frame> frames{{&tokens, 0}};
+  Vec<Frame, ArenaBytes> frames{{&tokens, 0}};
   while (!frames.empty()) {
     Frame& f = frames.back();
     if (f.index == f.stream->size()) {

@@ -14,7 +14,7 @@ class Lexer {
   Lexer(std::string_view src, const LexOptions& options) : src_(src), options_(options) {}
 
   Result<TokenStream> run() {
-    Vec<Frame> stack;
+    Vec<Frame, ArenaBytes> stack;
     stack.push_back(Frame{});
     while (true) {
       skip_trivia_and_docs(stack.back().tokens);

@@ -54,7 +54,7 @@ void print_stream(std::string& out, TokenSlice top) {
     Delimiter delimiter;
     bool space;  // a space is due before the next token
   };
-  Vec<Frame> frames{{&top, 0, Delimiter::None, false}};
+  Vec<Frame, ArenaBytes> frames{{&top, 0, Delimiter::None, false}};
   while (!frames.empty()) {
     Frame& f = frames.back();
     if (f.index == f.stream->size()) {

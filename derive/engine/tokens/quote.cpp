@@ -79,7 +79,7 @@ class Expander {
 
   const QuoteArg* find(std::string_view name) const {
     for (const QuoteArg& a : args_)
-      if (a.name == name) return &a;
+      if (same_text(a.name, name)) return &a;
     return nullptr;
   }
 

@@ -109,7 +109,7 @@ TokenStream rebuild(TokenSlice stream, Change change) {
     std::size_t next;
     TokenStream out;
   };
-  Vec<Frame> frames;
+  Vec<Frame, ArenaBytes> frames;
   frames.push_back(Frame{stream, 0, {}});
   while (true) {
     Frame& f = frames.back();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/arena.h"
+#include "base/same_text.h"
 #include "base/span.h"
 #include "base/vec.h"
 
@@ -81,7 +82,7 @@ struct TokenTree {
 
   MC_ALWAYS_INLINE bool is_ident() const { return kind == TokenKind::Ident; }
   MC_ALWAYS_INLINE bool is_ident(std::string_view s) const {
-    return kind == TokenKind::Ident && text == s;
+    return kind == TokenKind::Ident && same_text(text, s);
   }
   MC_ALWAYS_INLINE bool is_punct() const { return kind == TokenKind::Punct; }
   MC_ALWAYS_INLINE bool is_punct(char c) const { return kind == TokenKind::Punct && ch == c; }

@@ -77,7 +77,7 @@ class WireReader {
   bool read_stream(TokenStream& top, Option<SpanId>& too_deep) {
     // The contents of the open groups, one after the other, in `top`: a group's become its
     // slice when it ends. `open` holds each open group and where its contents start.
-    Vec<std::pair<TokenTree, std::size_t>> open;
+    Vec<std::pair<TokenTree, std::size_t>, ArenaBytes> open;
     TokenStream& out = top;
     while (true) {
       unsigned char tag = 0;
@@ -290,7 +290,7 @@ class Encoder {
   }
   // Without recursion, here and in `stream`: the answer nests as deep as the item does.
   void count(TokenSlice top) {
-    Vec<const TokenSlice*> pending{&top};
+    Vec<const TokenSlice*, ArenaBytes> pending{&top};
     while (!pending.empty()) {
       TokenSlice s = *pending.back();
       pending.pop_back();
@@ -317,7 +317,7 @@ class Encoder {
       const TokenSlice* stream;
       std::size_t index;
     };
-    Vec<Frame> frames{{&top, 0}};
+    Vec<Frame, ArenaBytes> frames{{&top, 0}};
     while (!frames.empty()) {
       Frame& f = frames.back();
       TokenSlice s = *f.stream;
@@ -379,7 +379,7 @@ class Encoder {
   void tree(const TokenTree& t);
 
   WireWriter& out_;
-  Vec<Run> runs_;
+  Vec<Run, ArenaBytes> runs_;
   std::uint32_t numbered_ = 0;
 };
 

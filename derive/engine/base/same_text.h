@@ -1,0 +1,17 @@
+// Text equality as the engine asks it in every loop (an identifier against a word, a template's
+// `#name` against an argument): lengths first, then the bytes. The standard `==` on string views
+// is several calls deep in an unoptimised build, which is how build.rs compiles the engine.
+#pragma once
+
+#include <cstring>
+#include <string_view>
+
+#include "base/always_inline.h"
+
+namespace memcraft {
+
+MC_ALWAYS_INLINE bool same_text(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+}  // namespace memcraft
