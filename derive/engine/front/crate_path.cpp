@@ -51,8 +51,7 @@ bool is_default_crate_path(TokenSlice crate_path) {
 TokenStream crate_item_path(TokenSlice crate_path, const char* name) {
   // The usual path is one constant fragment, which the answer sends once however often it
   // repeats.
-  if (is_default_crate_path(crate_path))
-    return compiled_text(std::string(kDefaultCratePath) + "::" + name).tokens;
+  if (is_default_crate_path(crate_path)) return compiled_path(kDefaultCratePath, name).tokens;
   TokenStream out = crate_path.to_stream();
   out.push_back(TokenTree::punct(':', Spacing::Joint));
   out.push_back(TokenTree::punct(':'));

@@ -255,8 +255,17 @@ std::string quoted(std::string_view value, bool debug) {
   std::string out;
   out.reserve(value.size() + 2);
   out += '"';
-  for (char c : value) {
-    unsigned char u = static_cast<unsigned char>(c);
+  // Runs of characters that stand for themselves go in one append (a call per character is
+  // what an unoptimised build makes of `+=`).
+  const char* text = value.data();
+  const std::size_t size = value.size();
+  std::size_t plain_from = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = text[i];
+    const auto u = static_cast<unsigned char>(c);
+    if (c != '"' && c != '\\' && u >= 0x20 && u != 0x7F) continue;
+    out.append(text + plain_from, i - plain_from);
+    plain_from = i + 1;
     switch (c) {
       case '"':
         out += "\\\"";
@@ -277,9 +286,7 @@ std::string quoted(std::string_view value, bool debug) {
         out += "\\0";
         break;
       default:
-        if (u >= 0x20 && u != 0x7F) {
-          out += c;
-        } else if (debug) {
+        if (debug) {
           out += "\\u{";
           if (u >= 16) out += hex[u >> 4];
           out += hex[u & 15];
@@ -291,6 +298,7 @@ std::string quoted(std::string_view value, bool debug) {
         }
     }
   }
+  out.append(text + plain_from, size - plain_from);
   out += '"';
   return out;
 }

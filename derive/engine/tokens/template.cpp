@@ -217,11 +217,11 @@ const Template& compiled_template(std::string_view source) {
   return *slot;
 }
 
-const Template& compiled_text(const std::string& text) {
-  static auto* cache = new TemplateCache<std::string>();
+const Template& compiled_path(const char* prefix, const char* name) {
+  static auto* cache = new TemplateCache<std::pair<const char*, const char*>>();
   SpinLock lock(cache_lock);
-  Template*& slot = cache->slot(text);
-  if (!slot) slot = compile_template(text);
+  Template*& slot = cache->slot({prefix, name});
+  if (!slot) slot = compile_template(std::string(prefix) + "::" + name);
   return *slot;
 }
 

@@ -32,9 +32,9 @@ struct Template {
 // different text at a reused address is compiled afresh).
 const Template& compiled_template(std::string_view source);
 
-// The compiled form of a constant text built at run time (`::memcraft::Pod`), cached by its
-// content.
-const Template& compiled_text(const std::string& text);
+// The compiled form of the path `prefix::name` (`::memcraft` and `Pod`), both string literals,
+// cached by their addresses.
+const Template& compiled_path(const char* prefix, const char* name);
 
 // An identifier of ASCII letters, digits and `_` (not starting with a digit), `r#` allowed.
 bool is_plain_ascii_ident(std::string_view text);
