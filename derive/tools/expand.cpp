@@ -204,7 +204,7 @@ std::string through_rustfmt(const std::filesystem::path& rustfmt, const std::str
 // A compile error as we render it: `::core::compile_error! { "message" }`.
 bool as_compile_error(TokenSlice s, std::string& message, SpanId& span) {
   if (s.size() != 8 || !s[5].is_ident("compile_error") || !s[7].is_group(Delimiter::Brace) ||
-      s[7].stream.size() != 1)
+      s[7].stream.size() != 1 || !s[7].stream[0].is_literal())
     return false;
   auto lit = parse_string_literal(s[7].stream[0].text);
   message = lit ? lit->value : s[7].stream[0].text;

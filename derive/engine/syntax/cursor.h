@@ -2,10 +2,10 @@
 //
 // Items written by declarative macros arrive with invisible groups around `$v:vis`, `$t:ty`,
 // `$e:expr`, `$m:meta` and the like. The grammar reads through them as if they were not there,
-// while the tokens a node keeps are copied as they arrived. So the cursor flattens its stream
-// once into entries (a token, or the start or end of an invisible group) and works by index;
-// delimited groups stay single tokens and get a cursor of their own when the grammar enters
-// them.
+// while the tokens a node keeps are the ones that arrived, groups and all. So the cursor
+// flattens its stream once into entries (a token, or the start or end of an invisible group)
+// and works by index; delimited groups stay single tokens and get a cursor of their own when
+// the grammar enters them.
 #pragma once
 
 #include <cstddef>

@@ -120,7 +120,7 @@ struct Expansion {
 // Reads `::core::compile_error! { "message" }` back, if that is what `out` is.
 inline bool read_compile_error(TokenSlice out, std::string& message, SpanId& start, SpanId& end) {
   if (out.size() != 8 || !out[5].is_ident("compile_error") || !out[7].is_group(Delimiter::Brace) ||
-      out[7].stream.size() != 1)
+      out[7].stream.size() != 1 || !out[7].stream[0].is_literal())
     return false;
   auto lit = parse_string_literal(out[7].stream[0].text);
   message = lit ? lit->value : out[7].stream[0].text;
