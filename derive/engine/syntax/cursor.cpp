@@ -5,33 +5,25 @@ namespace memcraft {
 Cursor::Cursor(TokenSlice stream, SpanId end_span) : end_span_(end_span) {
   bool flat = true;
   for (const TokenTree& t : stream) flat = flat && !t.is_group(Delimiter::None);
-  if (flat && stream.size() <= kInline) {
-    for (std::size_t i = 0; i < stream.size(); ++i) inline_[i] = Entry{&stream[i]};
-    entries_ = inline_;
+  if (flat) {
+    in_place_ = true;
+    flat_ = stream.data();
     end_ = static_cast<std::uint32_t>(stream.size());
     return;
   }
-  if (flat) {
-    owned_.reserve(stream.size());
-    for (const TokenTree& t : stream) owned_.push_back(Entry{&t});
-  } else {
-    flatten_invisible_groups(stream);
-  }
+  flatten_invisible_groups(stream);
   entries_ = owned_.data();
   end_ = static_cast<std::uint32_t>(owned_.size());
 }
 
 Cursor::Cursor(Cursor&& other) noexcept
-    : owned_(std::move(other.owned_)),
+    : in_place_(other.in_place_),
+      flat_(other.flat_),
+      owned_(std::move(other.owned_)),
       entries_(other.entries_),
       pos_(other.pos_),
       end_(other.end_),
-      end_span_(other.end_span_) {
-  if (other.entries_ == other.inline_) {
-    for (std::uint32_t i = 0; i < end_; ++i) inline_[i] = other.inline_[i];
-    entries_ = inline_;
-  }
-}
+      end_span_(other.end_span_) {}
 
 void Cursor::flatten_invisible_groups(TokenSlice stream) {
   // Without recursion: invisible groups may nest as deep as the input does.
@@ -70,6 +62,7 @@ void Cursor::flatten_invisible_groups(TokenSlice stream) {
 }
 
 std::uint32_t Cursor::token_index(std::size_t n) const {
+  if (in_place_) return n < end_ - pos_ ? pos_ + static_cast<std::uint32_t>(n) : end_;
   for (std::uint32_t i = pos_; i < end_; ++i) {
     if (entries_[i].kind != EntryKind::Token) continue;
     if (n == 0) return i;
@@ -80,7 +73,8 @@ std::uint32_t Cursor::token_index(std::size_t n) const {
 
 const TokenTree* Cursor::peek_further(std::size_t n) const {
   std::uint32_t i = token_index(n);
-  return i < end_ ? entries_[i].tree : nullptr;
+  if (i >= end_) return nullptr;
+  return in_place_ ? flat_ + i : entries_[i].tree;
 }
 
 bool Cursor::peek_punct(char c, std::size_t n) const {
@@ -98,6 +92,7 @@ bool Cursor::peek_joint(char a, char b, std::size_t n) const {
 }
 
 std::uint32_t Cursor::skip_boundaries(std::uint32_t i) const {
+  if (in_place_) return i;
   while (i < end_) {
     const Entry& e = entries_[i];
     if (e.kind == EntryKind::Close) {
@@ -112,6 +107,7 @@ std::uint32_t Cursor::skip_boundaries(std::uint32_t i) const {
 }
 
 const TokenTree& Cursor::next() {
+  if (in_place_) return flat_[pos_++];
   pos_ = token_index(0) + 1;
   const TokenTree& t = *entries_[pos_ - 1].tree;
   // Past the ends of invisible groups closing here, so a copy up to here includes them.
@@ -120,6 +116,7 @@ const TokenTree& Cursor::next() {
 }
 
 const TokenTree* Cursor::invisible_group() const {
+  if (in_place_) return nullptr;
   std::uint32_t i = skip_boundaries(pos_);
   return i < end_ && entries_[i].kind == EntryKind::Open ? entries_[i].tree : nullptr;
 }
@@ -175,6 +172,7 @@ class Run {
 }  // namespace
 
 TokenSlice Cursor::tokens_between(Mark from, Mark to) const {
+  if (in_place_) return TokenSlice(flat_ + from, to - from);
   Run run;
   each_kept(from, to, [&run](const TokenTree* t) { run.add(t); });
   if (run.in_place()) return run.view();
@@ -185,6 +183,7 @@ TokenSlice Cursor::tokens_between(Mark from, Mark to) const {
 }
 
 TokenSlice Cursor::flat_tokens_since(Mark from) const {
+  if (in_place_) return TokenSlice(flat_ + from, pos_ - from);
   Run run;
   for (std::uint32_t i = from; i < pos_; ++i)
     if (entries_[i].kind == EntryKind::Token) run.add(entries_[i].tree);

@@ -115,6 +115,13 @@ Status Grammar::type_with_shape(Cursor& c, bool allow_plus, bool* simple) {
         c.next();
         return ok_status();
       }
+      // Most field types are one name before a `,` or the end (`u32`, `T`): a path of one
+      // segment, read at once. No keyword that starts another kind of type is a segment.
+      if (accepts_segment(t, PathStyle::Type) && (c.peek_punct(',', 1) || !c.peek(1))) {
+        c.next();
+        if (simple) *simple = true;
+        return ok_status();
+      }
       if (at_fn_pointer(c)) return fn_pointer(c);
       if (is_word(t, "for") && c.peek_punct('<', 1)) {
         MC_CHECK(for_binder(c));
