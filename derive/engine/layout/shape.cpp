@@ -122,16 +122,7 @@ SpanId last_source_span(TokenSlice ty) {
 }
 
 bool names_qualified_path(TokenSlice tokens) {
-  Vec<const TokenSlice*, ArenaBytes> pending{&tokens};
-  while (!pending.empty()) {
-    const TokenSlice* s = pending.back();
-    pending.pop_back();
-    for (const TokenTree& t : *s) {
-      if (t.is_ident("as")) return true;
-      if (t.is_group()) pending.push_back(&t.stream);
-    }
-  }
-  return false;
+  return any_token(tokens, [](const TokenTree& t) { return t.is_ident("as"); });
 }
 
 // Whether a field's type is checked by a predicate on the impl rather than in a body. Only for
@@ -155,16 +146,7 @@ TokenStream replace_self(TokenSlice tokens, const DeriveItem& item) {
 namespace {
 
 bool names_self(TokenSlice tokens) {
-  Vec<const TokenSlice*, ArenaBytes> pending{&tokens};
-  while (!pending.empty()) {
-    const TokenSlice* s = pending.back();
-    pending.pop_back();
-    for (const TokenTree& t : *s) {
-      if (t.is_ident("Self")) return true;
-      if (t.is_group()) pending.push_back(&t.stream);
-    }
-  }
-  return false;
+  return any_token(tokens, [](const TokenTree& t) { return t.is_ident("Self"); });
 }
 
 }  // namespace

@@ -128,6 +128,37 @@ void append_respanned(TokenStream& out, TokenSlice tokens, SpanId span);
 // that look at generated tokens one by one (tests, tools).
 TokenStream flatten(TokenSlice stream);
 
+// Whether `pred` holds for some token of the stream, groups' contents included (not a group's
+// own token, nor a fragment's). Without recursion, and without a stack for a stream that holds
+// no group, as a field's type mostly does.
+template <class Pred>
+bool any_token(TokenSlice tokens, Pred pred) {
+  bool groups = false;
+  for (const TokenTree& t : tokens) {
+    if (t.is_group()) {
+      groups = true;
+    } else if (pred(t)) {
+      return true;
+    }
+  }
+  if (!groups) return false;
+  Vec<TokenSlice, ArenaBytes> pending;
+  for (const TokenTree& t : tokens)
+    if (t.is_group()) pending.push_back(t.stream);
+  while (!pending.empty()) {
+    TokenSlice s = pending.back();
+    pending.pop_back();
+    for (const TokenTree& t : s) {
+      if (t.is_group()) {
+        pending.push_back(t.stream);
+      } else if (pred(t)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // Room for `n` more tokens, growing geometrically: streams built by repeated appends stay linear.
 void reserve_more(TokenStream& out, std::size_t n);
 

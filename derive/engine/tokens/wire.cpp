@@ -267,6 +267,8 @@ class Encoder {
     bool pure;
   };
 
+  // Callers ask `is_textable` first: most tokens of an answer are no text at all (the item's
+  // own, spanned ones), and this is a call unoptimised.
   static Segment segment(TokenSlice s, std::size_t i) {
     std::size_t end = i;
     while (end < s.size() && is_textable(s[end])) ++end;
@@ -295,7 +297,7 @@ class Encoder {
       TokenSlice s = *pending.back();
       pending.pop_back();
       for (std::size_t i = 0; i < s.size();) {
-        Segment g = segment(s, i);
+        Segment g = is_textable(s[i]) ? segment(s, i) : Segment{0, true};
         if (g.length == 0) {
           if (s[i].is_group()) pending.push_back(&s[i].stream);
           ++i;
@@ -327,7 +329,7 @@ class Encoder {
         if (!frames.empty()) out_.put('E');
         continue;
       }
-      Segment g = segment(s, i);
+      Segment g = is_textable(s[i]) ? segment(s, i) : Segment{0, true};
       if (g.length == 0) {
         f.index = i + 1;
         tree(s[i]);
