@@ -100,6 +100,17 @@ class Vec {
   MC_ALWAYS_INLINE const T& back() const { return s_.data[s_.size - 1]; }
 
   void push_back(const T& value) {
+    if constexpr (kTrivial) {
+      // Plain data is assigned into place: no placement-new call per element unoptimised.
+      if (s_.size == s_.capacity) {
+        T copy(value);  // `value` may live in this array
+        grow(s_.size + 1);
+        s_.data[s_.size++] = copy;
+      } else {
+        s_.data[s_.size++] = value;
+      }
+      return;
+    }
     if (s_.size == s_.capacity) {
       T copy(value);  // `value` may live in this array
       grow(s_.size + 1);
@@ -110,6 +121,16 @@ class Vec {
     ++s_.size;
   }
   void push_back(T&& value) {
+    if constexpr (kTrivial) {
+      if (s_.size == s_.capacity) {
+        T copy(value);
+        grow(s_.size + 1);
+        s_.data[s_.size++] = copy;
+      } else {
+        s_.data[s_.size++] = value;
+      }
+      return;
+    }
     if (s_.size == s_.capacity) {
       T moved(std::move(value));
       grow(s_.size + 1);

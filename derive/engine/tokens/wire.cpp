@@ -79,11 +79,12 @@ class WireReader {
     // slice when it ends. `open` holds each open group and where its contents start.
     Vec<std::pair<TokenTree, std::size_t>, ArenaBytes> open;
     TokenStream& out = top;
+    TokenTree blank;
+    blank.from_input = !answer_;
     while (true) {
       unsigned char tag = 0;
       if (!read_u8(tag)) return open.empty();
-      TokenTree t;
-      t.from_input = !answer_;
+      TokenTree t = blank;  // a copy of plain data: no constructor calls unoptimised
       switch (tag) {
         case 'I':
           t.kind = TokenKind::Ident;
