@@ -30,14 +30,16 @@ struct DerivableDefaults {
   static Status check_attributes(const DeriveItem& /*body*/, const Vec<Attribute>& /*attributes*/) {
     return ok_status();
   }
-  static Result<TokenStream> asserts(const DeriveItem& /*item*/, TokenSlice /*crate*/) {
+  // `trait_path` is what `ident` gave the driver.
+  static Result<TokenStream> asserts(const DeriveItem& /*item*/, TokenSlice /*crate*/,
+                                     TokenSlice /*trait_path*/) {
     return TokenStream{};
   }
   // Predicates the main impl carries after the driver's: the field checks of an item without
   // generic parameters (the checks `asserts` makes for generic items). Not asked for in
   // explicit-bounds mode, where the driver already bounds every perfect-derive field's type.
-  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& /*item*/,
-                                                  TokenSlice /*crate*/) {
+  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& /*item*/, TokenSlice /*crate*/,
+                                                  TokenSlice /*trait_path*/) {
     return Vec<TokenStream>{};
   }
   static Result<ImplParts> trait_impl(const DeriveItem& /*item*/, TokenSlice /*crate*/) {
@@ -55,8 +57,10 @@ struct Derivable {
   const char* (*explicit_bounds_attribute_name)();
   Option<Fields> (*perfect_derive_fields)(const DeriveItem& item);
   Status (*check_attributes)(const DeriveItem& body, const Vec<Attribute>& attributes);
-  Result<TokenStream> (*asserts)(const DeriveItem& item, TokenSlice crate_path);
-  Result<Vec<TokenStream>> (*impl_predicates)(const DeriveItem& item, TokenSlice crate_path);
+  Result<TokenStream> (*asserts)(const DeriveItem& item, TokenSlice crate_path,
+                                 TokenSlice trait_path);
+  Result<Vec<TokenStream>> (*impl_predicates)(const DeriveItem& item, TokenSlice crate_path,
+                                              TokenSlice trait_path);
   Result<ImplParts> (*trait_impl)(const DeriveItem& item, TokenSlice crate_path);
   Option<TokenStream> (*implies_trait)(TokenSlice crate_path);
   bool (*requires_where_clause)();

@@ -98,10 +98,10 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
   GenericsForms forms = print_generics(item.generics);
   MC_CHECK(d.check_attributes(item, item.attrs));
   MarkerOutput output;
-  MC_TRY(output.asserts, d.asserts(item, crate_path));
+  MC_TRY(output.asserts, d.asserts(item, crate_path, trait_path));
   Vec<TokenStream> field_predicates;
   if (!explicit_bounds) {
-    MC_TRY(field_predicates, d.impl_predicates(item, crate_path));
+    MC_TRY(field_predicates, d.impl_predicates(item, crate_path, trait_path));
   }
   MC_TRY(output.parts, d.trait_impl(item, crate_path));
   output.trait_path = std::move(trait_path);

@@ -32,7 +32,7 @@ struct Recorder : Probe {
     if (fail_in == "check") return SpannedError::call_site("check failed");
     return ok_status();
   }
-  static Result<TokenStream> asserts(const DeriveItem&, TokenSlice) {
+  static Result<TokenStream> asserts(const DeriveItem&, TokenSlice, TokenSlice) {
     calls += "asserts ";
     if (fail_in == "asserts") return SpannedError::call_site("asserts failed");
     return quote("const _: () = ();");

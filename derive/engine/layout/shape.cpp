@@ -179,7 +179,7 @@ TokenStream check_item(const DeriveItem& item, const Vec<TokenStream>& types,
 }  // namespace
 
 Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Variant* variant,
-                                              TokenStream trait_path) {
+                                              TokenSlice trait_path) {
   MC_TRY(const Fields* fields, get_fields(item, variant));
   // The field types keep their source spans, so an unsatisfied bound is reported at the field.
   // One item per field: each failing field is then reported on its own.

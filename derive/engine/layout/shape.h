@@ -24,7 +24,7 @@ Vec<const TokenSlice*> get_field_types(const Fields& fields);
 // One `const _: fn() = || { ... assert_impl::<#field_ty>(); };` per field of `get_fields(item,
 // variant)`, re-declaring the item's generics (with the driver's predicates) on `check`.
 Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Variant* variant,
-                                              TokenStream trait_path);
+                                              TokenSlice trait_path);
 
 // How a derive has the compiler check that its fields' types implement the trait, in the form
 // that suits the item:

@@ -9,12 +9,11 @@ Result<TokenStream> AnyBitPattern::ident(const DeriveItem& /*item*/, TokenSlice 
   return crate_item_path(crate_path, "AnyBitPattern");
 }
 
-Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, TokenSlice crate_path) {
+Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, TokenSlice /*crate_path*/,
+                                           TokenSlice trait_path) {
   switch (item.kind) {
-    case ItemKind::Struct: {
-      MC_TRY(TokenStream trait_path, ident(item, crate_path));
+    case ItemKind::Struct:
       return generate_fields_are_trait_once(item, get_field_types(item.fields), trait_path);
-    }
     case ItemKind::Enum:
       return SpannedError::call_site("Deriving AnyBitPattern is not supported for enums");
     case ItemKind::Union:
@@ -25,9 +24,9 @@ Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, TokenSlice cr
 }
 
 Result<Vec<TokenStream>> AnyBitPattern::impl_predicates(const DeriveItem& item,
-                                                        TokenSlice crate_path) {
+                                                        TokenSlice /*crate_path*/,
+                                                        TokenSlice trait_path) {
   if (item.kind != ItemKind::Struct) return Vec<TokenStream>{};
-  MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return field_trait_predicates(item, get_field_types(item.fields), trait_path);
 }
 

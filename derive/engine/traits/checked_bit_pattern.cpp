@@ -61,15 +61,15 @@ Status CheckedBitPattern::check_attributes(const DeriveItem& body,
   return SpannedError::call_site("CheckedBitPattern can only be derived on enums and structs");
 }
 
-Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item, TokenSlice crate_path) {
+Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item, TokenSlice /*crate_path*/,
+                                               TokenSlice trait_path) {
   // The bits type is a plain struct named after the item; it cannot carry the item's generics.
   if (!item.generics.params.empty()) {
     return SpannedError::call_site(
         "CheckedBitPattern cannot be derived for structs containing generic parameters");
   }
   if (item.kind != ItemKind::Struct) return TokenStream{};  // variants assert through their structs
-  MC_TRY(TokenStream trait_path, ident(item, crate_path));
-  return generate_fields_are_trait(item, nullptr, std::move(trait_path));
+  return generate_fields_are_trait(item, nullptr, trait_path);
 }
 
 Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item, TokenSlice crate_path) {

@@ -13,7 +13,8 @@ struct CheckedBitPattern : DerivableDefaults {
   // The layouts whose bytes can be described field by field, per item kind; unions refused.
   static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
   // No generic parameters; a struct's fields must be `CheckedBitPattern` themselves.
-  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
+  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path,
+                                     TokenSlice trait_path);
   // The bits type and its validation, for structs and both kinds of enums.
   static Result<ImplParts> trait_impl(const DeriveItem& item, TokenSlice crate_path);
 };

@@ -57,7 +57,8 @@ Vec<const TokenSlice*> no_uninit_field_types(const DeriveItem& item) {
 
 }  // namespace
 
-Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_path) {
+Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_path,
+                                      TokenSlice trait_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_CHECK(check_no_generics_unless_packed(item, repr, "NoUninit"));
   if (item.kind == ItemKind::Enum) {
@@ -80,13 +81,13 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
   if (!is_completely_packed(repr)) {
     MC_TRY(out, generate_assert_no_padding(item, nullptr, "NoUninit", crate_path));
   }
-  MC_TRY(TokenStream trait_path, ident(item, crate_path));
   extend(out, generate_fields_are_trait_once(item, no_uninit_field_types(item), trait_path));
   return out;
 }
 
-Result<Vec<TokenStream>> NoUninit::impl_predicates(const DeriveItem& item, TokenSlice crate_path) {
-  MC_TRY(TokenStream trait_path, ident(item, crate_path));
+Result<Vec<TokenStream>> NoUninit::impl_predicates(const DeriveItem& item,
+                                                   TokenSlice /*crate_path*/,
+                                                   TokenSlice trait_path) {
   return field_trait_predicates(item, no_uninit_field_types(item), trait_path);
 }
 

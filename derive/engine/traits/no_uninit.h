@@ -11,9 +11,11 @@ struct NoUninit : DerivableDefaults {
   static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
   // Structs: no padding and (generic ones, here) every field `NoUninit`. Enums with fields:
   // every variant fills the whole enum. Fieldless enums: the enum is as large as its tag.
-  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
+  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path,
+                                     TokenSlice trait_path);
   // Every field `NoUninit`, for an item without generic parameters.
-  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& item, TokenSlice crate_path);
+  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& item, TokenSlice crate_path,
+                                                  TokenSlice trait_path);
   // No extra items, an empty body.
   static Result<ImplParts> trait_impl(const DeriveItem& item, TokenSlice crate_path);
 };

@@ -17,7 +17,8 @@ Status Pod::check_attributes(const DeriveItem& /*body*/, const Vec<Attribute>& a
   return SpannedError::call_site("Pod requires the type to be #[repr(C)] or #[repr(transparent)]");
 }
 
-Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path) {
+Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path,
+                                 TokenSlice trait_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_CHECK(check_no_generics_unless_packed(item, repr, "Pod"));
   TokenStream out;
@@ -32,13 +33,12 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path) 
     case ItemKind::Union:
       return SpannedError::call_site("Deriving Pod is not supported for unions");
   }
-  MC_TRY(TokenStream trait_path, ident(item, crate_path));
   extend(out, generate_fields_are_trait_once(item, get_field_types(item.fields), trait_path));
   return out;
 }
 
-Result<Vec<TokenStream>> Pod::impl_predicates(const DeriveItem& item, TokenSlice crate_path) {
-  MC_TRY(TokenStream trait_path, ident(item, crate_path));
+Result<Vec<TokenStream>> Pod::impl_predicates(const DeriveItem& item, TokenSlice /*crate_path*/,
+                                              TokenSlice trait_path) {
   return field_trait_predicates(item, get_field_types(item.fields), trait_path);
 }
 

@@ -11,9 +11,11 @@ struct Pod : DerivableDefaults {
   static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
   // No padding (unless completely packed) and, for a generic item, every field `Pod`; structs
   // only.
-  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
+  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path,
+                                     TokenSlice trait_path);
   // Every field `Pod`, for an item without generic parameters.
-  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& item, TokenSlice crate_path);
+  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& item, TokenSlice crate_path,
+                                                  TokenSlice trait_path);
 };
 
 }  // namespace memcraft

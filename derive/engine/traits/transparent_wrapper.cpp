@@ -79,7 +79,8 @@ Status TransparentWrapper::check_attributes(const DeriveItem& /*body*/,
       "TransparentWrapper requires the struct to be #[repr(transparent)]");
 }
 
-Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSlice crate_path) {
+Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSlice crate_path,
+                                                TokenSlice /*trait_path*/) {
   MC_TRY(const Fields* fields, get_struct_fields(item));
   Option<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
   if (!wrapped) return SpannedError::call_site(kNeedsAttribute);

@@ -14,7 +14,8 @@ struct TransparentWrapper : DerivableDefaults {
   static Result<TokenStream> ident(const DeriveItem& item, TokenSlice crate_path);
   static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
   // The compiler proves the other fields zero-sized, of alignment 1, and `Zeroable`.
-  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
+  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path,
+                                     TokenSlice trait_path);
   // The impl keeps only the user's predicates.
   static bool requires_where_clause() { return false; }
 };

@@ -73,15 +73,16 @@ Result<Vec<const TokenSlice*>> zeroable_field_types(const DeriveItem& item) {
 
 }  // namespace
 
-Result<TokenStream> Zeroable::asserts(const DeriveItem& item, TokenSlice crate_path) {
+Result<TokenStream> Zeroable::asserts(const DeriveItem& item, TokenSlice /*crate_path*/,
+                                      TokenSlice trait_path) {
   MC_TRY(Vec<const TokenSlice*> types, zeroable_field_types(item));
-  MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return generate_fields_are_trait_once(item, types, trait_path);
 }
 
-Result<Vec<TokenStream>> Zeroable::impl_predicates(const DeriveItem& item, TokenSlice crate_path) {
+Result<Vec<TokenStream>> Zeroable::impl_predicates(const DeriveItem& item,
+                                                   TokenSlice /*crate_path*/,
+                                                   TokenSlice trait_path) {
   MC_TRY(Vec<const TokenSlice*> types, zeroable_field_types(item));
-  MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return field_trait_predicates(item, types, trait_path);
 }
 

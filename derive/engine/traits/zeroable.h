@@ -15,8 +15,10 @@ struct Zeroable : DerivableDefaults {
   static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
   // Every field of a struct, or of the enum's zero variant, `Zeroable`; unions unchecked. Here
   // for a generic item, on the impl (`impl_predicates`) otherwise.
-  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path);
-  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& item, TokenSlice crate_path);
+  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path,
+                                     TokenSlice trait_path);
+  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& item, TokenSlice crate_path,
+                                                  TokenSlice trait_path);
 };
 
 // The first variant whose discriminant is 0; nullptr when there is none. Later variants'
