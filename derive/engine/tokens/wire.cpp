@@ -9,7 +9,6 @@
 #include "base/punct.h"
 #include "base/vec.h"
 #include "tokens/lexer.h"
-#include "tokens/print.h"
 #include "tokens/template.h"
 
 namespace memcraft {
@@ -214,6 +213,15 @@ class WireWriter {
     put_u32(static_cast<std::uint32_t>(s.size()));
     put(s);
   }
+  std::size_t size() const { return size_; }
+  // Overwrites the word written at `at`.
+  void set_u32(std::size_t at, std::uint32_t v) {
+    char* p = data_ + at;
+    p[0] = static_cast<char>(v & 0xff);
+    p[1] = static_cast<char>((v >> 8) & 0xff);
+    p[2] = static_cast<char>((v >> 16) & 0xff);
+    p[3] = static_cast<char>((v >> 24) & 0xff);
+  }
   std::string_view bytes() const { return std::string_view(data_, size_); }
 
  private:
@@ -235,7 +243,7 @@ class WireWriter {
 // A token the answer may carry inside a text: a call-site fragment, or a call-site punct or
 // plain ASCII identifier the engine made. Not `/`, which could open a comment with its
 // neighbour; no literal, whose text the bridge checks.
-bool is_textable(const TokenTree& t) {
+MC_ALWAYS_INLINE bool is_textable(const TokenTree& t) {
   if (t.span != kCallSite || t.from_input) return false;
   if (t.is_fragment()) return true;
   if (t.is_punct()) return is_punct_char(t.ch) && t.ch != '/';
@@ -351,15 +359,24 @@ class Encoder {
       f.index = i + g.length;
     }
   }
+  // Textable tokens only: fragments, puncts and identifiers, written as they print.
   void text(TokenSlice s, std::size_t i, std::size_t length) {
-    std::string text;
-    for (std::size_t k = i; k < i + length; ++k) {
-      if (k > i && !(s[k - 1].is_punct() && s[k - 1].spacing == Spacing::Joint)) text += ' ';
-      text += s[k].is_fragment() ? s[k].fragment->text : to_string(s[k]);
-    }
     out_.put('T');
     out_.put_u32(0);
-    out_.put_text(text);
+    const std::size_t length_at = out_.size();
+    out_.put_u32(0);  // the text's length, once written
+    for (std::size_t k = i; k < i + length; ++k) {
+      if (k > i && !(s[k - 1].is_punct() && s[k - 1].spacing == Spacing::Joint)) out_.put(' ');
+      const TokenTree& t = s[k];
+      if (t.is_fragment()) {
+        out_.put(t.fragment->text);
+      } else if (t.is_punct()) {
+        out_.put(t.ch);
+      } else {
+        out_.put(t.text);
+      }
+    }
+    out_.set_u32(length_at, static_cast<std::uint32_t>(out_.size() - length_at - 4));
   }
   void run(Run& r) {
     if (r.number) {
