@@ -157,6 +157,12 @@ class Vec {
     if (n > s_.capacity) reallocate(n);
   }
   void resize(std::size_t n) {
+    if constexpr (std::is_trivially_destructible<T>::value) {
+      if (n <= s_.size) {
+        s_.size = n;
+        return;
+      }
+    }
     while (s_.size > n) pop_back();
     reserve(n);
     for (; s_.size < n; ++s_.size) new (s_.data + s_.size) T();
