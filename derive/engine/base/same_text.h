@@ -11,7 +11,8 @@
 namespace memcraft {
 
 MC_ALWAYS_INLINE bool same_text(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+  const std::size_t size = a.size();
+  return size == b.size() && (size == 0 || std::memcmp(a.data(), b.data(), size) == 0);
 }
 
 }  // namespace memcraft

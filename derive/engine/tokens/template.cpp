@@ -135,12 +135,16 @@ Template* compile_template(std::string_view source) {
 }  // namespace
 
 bool is_plain_ascii_ident(std::string_view text) {
-  std::size_t i = text.compare(0, 2, "r#") == 0 ? 2 : 0;
-  if (i >= text.size()) return false;
-  char c = text[i];
+  // Through a pointer: each string view accessor is a call unoptimised, and the encoder asks this
+  // of every identifier it writes.
+  const char* p = text.data();
+  const std::size_t size = text.size();
+  std::size_t i = size >= 2 && p[0] == 'r' && p[1] == '#' ? 2 : 0;
+  if (i >= size) return false;
+  char c = p[i];
   if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return false;
-  for (; i < text.size(); ++i) {
-    c = text[i];
+  for (; i < size; ++i) {
+    c = p[i];
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
       return false;
   }

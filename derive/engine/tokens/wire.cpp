@@ -205,9 +205,10 @@ class WireWriter {
     size_ += 4;
   }
   void put(std::string_view s) {
-    if (capacity_ - size_ < s.size()) grow(s.size());
-    if (!s.empty()) std::memcpy(data_ + size_, s.data(), s.size());
-    size_ += s.size();
+    const std::size_t n = s.size();
+    if (capacity_ - size_ < n) grow(n);
+    if (n) std::memcpy(data_ + size_, s.data(), n);
+    size_ += n;
   }
   void put_text(std::string_view s) {
     put_u32(static_cast<std::uint32_t>(s.size()));
