@@ -48,6 +48,22 @@ class Arena {
     return p;
   }
 
+  // Grows the last allocation, `p` of `size` bytes, to `bigger` bytes where it stands, if it
+  // is the last and its block has room: an array appended to with nothing allocated in between
+  // then grows without a copy and leaves no old buffer behind.
+  bool extend(void* p, std::size_t size, std::size_t bigger) {
+    if (blocks_.empty()) return false;
+    size = (size + kAlign - 1) & ~(kAlign - 1);
+    bigger = (bigger + kAlign - 1) & ~(kAlign - 1);
+    Block& b = blocks_.back();
+    if (static_cast<char*>(p) + size != b.data + used_) return false;
+    const std::size_t start = used_ - size;
+    if (b.size - start < bigger) return false;
+    MEMCRAFT_UNPOISON(b.data + used_, bigger - size);
+    used_ = start + bigger;
+    return true;
+  }
+
   std::size_t block_count() const { return blocks_.size(); }
   std::size_t used() const { return used_; }
 
@@ -96,6 +112,10 @@ Arena& permanent_arena() {
 }  // namespace
 
 void* arena_allocate(std::size_t size) { return current().allocate(size ? size : 1); }
+
+bool arena_extend(void* p, std::size_t size, std::size_t bigger) {
+  return current().extend(p, size ? size : 1, bigger);
+}
 
 std::string_view arena_copy(std::string_view text) {
   if (text.empty()) return {};

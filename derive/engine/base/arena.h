@@ -13,6 +13,10 @@ namespace memcraft {
 // `size` bytes aligned for any object.
 void* arena_allocate(std::size_t size);
 
+// Grows `p`, the arena's last allocation of `size` bytes, to `bigger` bytes in place when its
+// block has room; false (nothing changed) otherwise.
+bool arena_extend(void* p, std::size_t size, std::size_t bigger);
+
 // A copy of `text` in the arena.
 std::string_view arena_copy(std::string_view text);
 
@@ -21,6 +25,9 @@ std::string_view arena_copy(std::string_view text);
 struct ArenaBytes {
   static constexpr bool kFreesNothing = true;
   static void* allocate(std::size_t bytes) { return arena_allocate(bytes); }
+  static bool extend(void* p, std::size_t bytes, std::size_t bigger) {
+    return arena_extend(p, bytes, bigger);
+  }
   static void deallocate(void*) {}
 };
 

@@ -14,10 +14,12 @@
 
 namespace memcraft {
 
-// Memory from the heap; an arena allocator (base/arena.h) has the same two functions.
+// Memory from the heap; an arena allocator (base/arena.h) has the same functions.
 struct HeapBytes {
   static constexpr bool kFreesNothing = false;
   static void* allocate(std::size_t bytes) { return ::operator new(bytes); }
+  // Growing in place: never, here.
+  static bool extend(void* /*p*/, std::size_t /*bytes*/, std::size_t /*bigger*/) { return false; }
   static void deallocate(void* p) { ::operator delete(p); }
 };
 
@@ -231,6 +233,13 @@ class Vec {
     reallocate(next < need ? need : next);
   }
   void reallocate(std::size_t capacity) {
+    if constexpr (kTrivial) {
+      if (s_.data && capacity > s_.capacity &&
+          Bytes::extend(s_.data, s_.capacity * sizeof(T), capacity * sizeof(T))) {
+        s_.capacity = capacity;
+        return;
+      }
+    }
     T* fresh = static_cast<T*>(Bytes::allocate(capacity * sizeof(T)));
     if constexpr (kTrivial) {
       if (s_.size > 0) std::memcpy(static_cast<void*>(fresh), s_.data, s_.size * sizeof(T));
