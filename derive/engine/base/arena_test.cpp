@@ -62,7 +62,9 @@ TEST(Arena, ScopeReleasesWhatItTook) {
   // The inner scope's memory is handed out again (when it was in the outer one's block, as it
   // is unless that block was full); the outer one's stays.
   char* again = static_cast<char*>(arena_allocate(16));
-  if (inside == before + 16) EXPECT_EQ(again, inside);
+  if (inside == before + 16) {
+    EXPECT_EQ(again, inside);
+  }
   EXPECT_NE(again, before);
   std::memset(before, 'x', 16);
 }
