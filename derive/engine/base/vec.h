@@ -124,13 +124,7 @@ class Vec {
   }
   void push_back(T&& value) {
     if constexpr (kTrivial) {
-      if (s_.size == s_.capacity) {
-        T copy(value);
-        grow(s_.size + 1);
-        s_.data[s_.size++] = copy;
-      } else {
-        s_.data[s_.size++] = value;
-      }
+      push_back(static_cast<const T&>(value));  // moving plain data is copying it
       return;
     }
     if (s_.size == s_.capacity) {
