@@ -74,10 +74,14 @@ class WireReader {
   // than by recursion, so nesting costs no native stack. Fails with no message on malformed
   // bytes, and sets `too_deep` to the span of a group nested past the bound.
   bool read_stream(TokenStream& top, Option<SpanId>& too_deep) {
-    // The contents of the open groups, one after the other, in `top`: a group's become its
-    // slice when it ends. `open` holds each open group and where its contents start.
-    Vec<std::pair<TokenTree, std::size_t>, ArenaBytes> open;
-    TokenStream& out = top;
+    // Each open group, innermost last, with its contents so far: they become its slice as they
+    // are when it ends, without a copy.
+    struct Open {
+      TokenTree group;
+      TokenStream contents;
+    };
+    Vec<Open, ArenaBytes> open;
+    TokenStream* out = &top;
     TokenTree blank;
     blank.from_input = !answer_;
     while (true) {
@@ -112,17 +116,17 @@ class WireReader {
             too_deep = t.first_span();
             return false;
           }
-          open.emplace_back(t, out.size());
+          open.push_back(Open{t, {}});
+          out = &open.back().contents;  // `open` may have moved
           continue;
         }
         case 'E': {
           if (open.empty()) return false;
-          TokenTree group = open.back().first;
-          const std::size_t start = open.back().second;
+          TokenTree group = open.back().group;
+          group.stream = frozen(std::move(open.back().contents));
           open.pop_back();
-          group.stream = arena_slice(TokenSlice(out.data() + start, out.size() - start));
-          out.resize(start);
-          out.push_back(group);
+          out = open.empty() ? &top : &open.back().contents;
+          out->push_back(group);
           continue;
         }
         case 'C': {
@@ -130,7 +134,7 @@ class WireReader {
           if (!answer_ || !inputs_ || !read_u32(span)) return false;
           const TokenTree* input = find_input(span);
           if (!input) return false;
-          out.push_back(*input);
+          out->push_back(*input);
           continue;
         }
         case 'T': {
@@ -140,7 +144,7 @@ class WireReader {
           auto tokens = lex(text);
           if (!tokens) return false;
           if (id != 0) fragments_.emplace_back(id, *tokens);
-          for (TokenTree& tree : *tokens) out.push_back(std::move(tree));
+          for (TokenTree& tree : *tokens) out->push_back(std::move(tree));
           continue;
         }
         case 'R': {
@@ -150,13 +154,13 @@ class WireReader {
           for (const auto& f : fragments_)
             if (f.first == id) earlier = &f.second;
           if (!earlier) return false;
-          out.insert(out.end(), earlier->begin(), earlier->end());
+          out->insert(out->end(), earlier->begin(), earlier->end());
           continue;
         }
         default:
           return false;
       }
-      out.push_back(std::move(t));
+      out->push_back(t);
     }
   }
 
