@@ -7,7 +7,7 @@ Cursor::Cursor(TokenSlice stream, SpanId end_span) : end_span_(end_span) {
   for (const TokenTree& t : stream) flat = flat && !t.is_group(Delimiter::None);
   if (flat) {
     in_place_ = true;
-    flat_ = stream.data();
+    tokens_ = stream.data();
     end_ = static_cast<std::uint32_t>(stream.size());
     return;
   }
@@ -18,7 +18,7 @@ Cursor::Cursor(TokenSlice stream, SpanId end_span) : end_span_(end_span) {
 
 Cursor::Cursor(Cursor&& other) noexcept
     : in_place_(other.in_place_),
-      flat_(other.flat_),
+      tokens_(other.tokens_),
       owned_(std::move(other.owned_)),
       entries_(other.entries_),
       pos_(other.pos_),
@@ -74,7 +74,7 @@ std::uint32_t Cursor::token_index(std::size_t n) const {
 const TokenTree* Cursor::peek_further(std::size_t n) const {
   std::uint32_t i = token_index(n);
   if (i >= end_) return nullptr;
-  return in_place_ ? flat_ + i : entries_[i].tree;
+  return in_place_ ? tokens_ + i : entries_[i].tree;
 }
 
 bool Cursor::peek_punct(char c, std::size_t n) const {
@@ -107,7 +107,7 @@ std::uint32_t Cursor::skip_boundaries(std::uint32_t i) const {
 }
 
 const TokenTree& Cursor::next() {
-  if (in_place_) return flat_[pos_++];
+  if (in_place_) return tokens_[pos_++];
   pos_ = token_index(0) + 1;
   const TokenTree& t = *entries_[pos_ - 1].tree;
   // Past the ends of invisible groups closing here, so a copy up to here includes them.
@@ -172,7 +172,7 @@ class Run {
 }  // namespace
 
 TokenSlice Cursor::tokens_between(Mark from, Mark to) const {
-  if (in_place_) return TokenSlice(flat_ + from, to - from);
+  if (in_place_) return TokenSlice(tokens_ + from, to - from);
   Run run;
   each_kept(from, to, [&run](const TokenTree* t) { run.add(t); });
   if (run.in_place()) return run.view();
@@ -183,7 +183,7 @@ TokenSlice Cursor::tokens_between(Mark from, Mark to) const {
 }
 
 TokenSlice Cursor::flat_tokens_since(Mark from) const {
-  if (in_place_) return TokenSlice(flat_ + from, pos_ - from);
+  if (in_place_) return TokenSlice(tokens_ + from, pos_ - from);
   Run run;
   for (std::uint32_t i = from; i < pos_; ++i)
     if (entries_[i].kind == EntryKind::Token) run.add(entries_[i].tree);

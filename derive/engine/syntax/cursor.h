@@ -41,7 +41,7 @@ class Cursor {
   // The `n`-th token ahead, invisible groups looked through; null past the end. The next token
   // is what the grammar asks for nearly every time, so that case is inline.
   MC_ALWAYS_INLINE const TokenTree* peek(std::size_t n = 0) const {
-    if (in_place_) return n < end_ - pos_ ? flat_ + pos_ + n : nullptr;
+    if (in_place_) return n < end_ - pos_ ? tokens_ + pos_ + n : nullptr;
     if (n == 0 && pos_ < end_ && entries_[pos_].kind == EntryKind::Token)
       return entries_[pos_].tree;
     return peek_further(n);
@@ -97,10 +97,10 @@ class Cursor {
   template <class Keep>
   void each_kept(Mark from, Mark to, Keep keep) const;
 
-  // A stream without invisible groups, nearly every one, is read in place (`flat_`; positions
+  // A stream without invisible groups, nearly every one, is read in place (`tokens_`; positions
   // are its tokens' indices); the others through entries, `owned_` or the enclosing cursor's.
   bool in_place_ = false;
-  const TokenTree* flat_ = nullptr;
+  const TokenTree* tokens_ = nullptr;
   Vec<Entry, ArenaBytes> owned_;
   const Entry* entries_ = nullptr;
   std::uint32_t pos_ = 0;
