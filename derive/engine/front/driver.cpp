@@ -48,11 +48,27 @@ Status add_explicit_bounds(DeriveItem& item, const Vec<TokenSlice>& predicates,
   return ok_status();
 }
 
-TokenStream where_clause_with(Option<WhereClause> clause, Vec<TokenStream> more) {
+TokenStream where_clause_with(const Option<WhereClause>& clause, const Vec<TokenStream>& more) {
   if (more.empty()) return where_clause(clause);
-  if (!clause) clause = WhereClause{};
-  for (TokenStream& predicate : more) clause->predicates.push_back(frozen(std::move(predicate)));
-  return where_clause(clause);
+  // Printed straight from both lists, sized first: the clause of a large item is long.
+  std::size_t size = 1;
+  if (clause)
+    for (TokenSlice p : clause->predicates) size += p.size() + 1;
+  for (const TokenStream& p : more) size += p.size() + 1;
+  TokenStream out;
+  out.reserve(size);
+  const bool users = clause && clause->where_token.is_ident();
+  out.push_back(users ? clause->where_token : TokenTree::ident("where"));
+  bool first = true;
+  auto add = [&out, &first](TokenSlice predicate) {
+    if (!first) out.push_back(TokenTree::punct(','));
+    first = false;
+    extend(out, predicate);
+  };
+  if (clause)
+    for (TokenSlice p : clause->predicates) add(p);
+  for (const TokenStream& p : more) add(p);
+  return out;
 }
 
 TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& forms,
@@ -105,9 +121,9 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
   }
   MC_TRY(output.parts, d.trait_impl(item, crate_path));
   output.trait_path = std::move(trait_path);
-  Option<WhereClause> main_where =
+  const Option<WhereClause>& main_where =
       d.requires_where_clause() ? item.generics.where_clause : user_where;
-  output.main_where_clause = where_clause_with(std::move(main_where), std::move(field_predicates));
+  output.main_where_clause = where_clause_with(main_where, field_predicates);
   output.implied_trait = d.implies_trait(crate_path);
   return assemble_marker_output(item, forms, std::move(output));
 }

@@ -28,7 +28,7 @@ Status add_explicit_bounds(DeriveItem& item, const Vec<TokenSlice>& predicates,
                            const Option<Fields>& fields, TokenSlice trait_path);
 
 // `clause` with `more` appended, printed as a where clause.
-TokenStream where_clause_with(Option<WhereClause> clause, Vec<TokenStream> more);
+TokenStream where_clause_with(const Option<WhereClause>& clause, const Vec<TokenStream>& more);
 
 // What the driver emits once the trait's operations have run.
 struct MarkerOutput {
