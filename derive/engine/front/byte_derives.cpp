@@ -12,11 +12,10 @@ namespace {
 Result<TokenStream> generate(const DeriveItem& item, std::string_view tmpl) {
   MC_TRY(TokenStream crate_path, memcraft_crate_name(item));
   GenericsForms g = print_generics(item.generics);
-  TokenStream name{item.name};
   return quote(tmpl, {{"impl_generics", g.impl_generics},
                       {"ty_generics", g.ty_generics},
                       {"where_clause", g.where_clause},
-                      {"name", name},
+                      {"name", item.name},
                       {"crate", crate_path}});
 }
 

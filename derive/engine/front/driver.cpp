@@ -73,14 +73,13 @@ TokenStream where_clause_with(const Option<WhereClause>& clause, const Vec<Token
 
 TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& forms,
                                    MarkerOutput&& output) {
-  TokenStream name{item.name};
   TokenStream out = std::move(output.asserts);
   extend(out, std::move(output.parts.items));
   quote_into(
       out, "unsafe impl #impl_generics #trait_path for #name #ty_generics #where_clause { #body }",
       {{"impl_generics", forms.impl_generics},
        {"trait_path", output.trait_path},
-       {"name", name},
+       {"name", item.name},
        {"ty_generics", forms.ty_generics},
        {"where_clause", output.main_where_clause},
        {"body", output.parts.body}});
@@ -88,7 +87,7 @@ TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& 
     quote_into(out, "unsafe impl #impl_generics #implied for #name #ty_generics #where_clause {}",
                {{"impl_generics", forms.impl_generics},
                 {"implied", *output.implied_trait},
-                {"name", name},
+                {"name", item.name},
                 {"ty_generics", forms.ty_generics},
                 {"where_clause", forms.where_clause}});
   }

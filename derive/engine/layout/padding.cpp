@@ -28,7 +28,6 @@ constexpr std::size_t kChainedSizes = 16;
 
 TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenSlice>& parts,
                                const std::string& message, TokenSlice crate_path) {
-  TokenStream name{item.name};
   TokenTree literal = string_token(message);
   TokenStream sum;
   if (parts.empty()) {
@@ -42,7 +41,7 @@ TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenSlice>& pa
   return quote(
       "const _: () = #crate::__assert_no_padding(::core::mem::size_of::< #name >() == #sum, "
       "#message);",
-      {{"name", name}, {"crate", crate_path}, {"sum", sum}, {"message", literal}});
+      {{"name", item.name}, {"crate", crate_path}, {"sum", sum}, {"message", literal}});
 }
 
 TokenStream discriminant_part(const DeriveItem& item) {

@@ -64,7 +64,6 @@ Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, TokenSlice crat
     return SpannedError::call_site(not_contiguous_message(std::move(values)));
 
   TokenStream int_type = primitive_integer_type(*int_kind);
-  TokenStream name{item.name};
   ImplParts parts;
   if (repr.align) {
     // `#[repr(Int, align(N))]`: a value is an `Int` only when the alignment adds nothing.
@@ -73,7 +72,7 @@ Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, TokenSlice crat
         "::core::mem::size_of::< #int >() "
         "&& ::core::mem::align_of::< #name >() == ::core::mem::align_of::< #int >(), "
         "\"derive(Contiguous) was applied to a type with padding\");",
-        {{"name", name}, {"int", int_type}});
+        {{"name", item.name}, {"int", int_type}});
   }
   // With an alignment the enum may be larger than `Int`, which `transmute` would refuse with an
   // error of its own beside the assertion's; a copy of `Int`'s bytes is the same conversion
