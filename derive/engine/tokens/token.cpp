@@ -164,11 +164,12 @@ void append_respanned(TokenStream& out, TokenSlice tokens, SpanId span) {
     extend(out, copy);
     return;
   }
-  reserve_more(out, tokens.size());
-  for (const TokenTree& t : tokens) {
-    out.push_back(t);
-    out.back().span = span;
-    out.back().from_input = false;
+  const std::size_t from = out.size();
+  extend(out, tokens);
+  TokenTree* appended = out.data() + from;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    appended[i].span = span;
+    appended[i].from_input = false;
   }
 }
 
