@@ -48,29 +48,6 @@ Status add_explicit_bounds(DeriveItem& item, const Vec<TokenSlice>& predicates,
   return ok_status();
 }
 
-TokenStream where_clause_with(const Option<WhereClause>& clause, const Vec<TokenStream>& more) {
-  if (more.empty()) return where_clause(clause);
-  // Printed straight from both lists, sized first: the clause of a large item is long.
-  std::size_t size = 1;
-  if (clause)
-    for (TokenSlice p : clause->predicates) size += p.size() + 1;
-  for (const TokenStream& p : more) size += p.size() + 1;
-  TokenStream out;
-  out.reserve(size);
-  const bool users = clause && clause->where_token.is_ident();
-  out.push_back(users ? clause->where_token : TokenTree::ident("where"));
-  bool first = true;
-  auto add = [&out, &first](TokenSlice predicate) {
-    if (!first) out.push_back(TokenTree::punct(','));
-    first = false;
-    extend(out, predicate);
-  };
-  if (clause)
-    for (TokenSlice p : clause->predicates) add(p);
-  for (const TokenStream& p : more) add(p);
-  return out;
-}
-
 TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& forms,
                                    MarkerOutput&& output) {
   TokenStream out = std::move(output.asserts);
@@ -122,7 +99,7 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
   output.trait_path = std::move(trait_path);
   const Option<WhereClause>& main_where =
       d.requires_where_clause() ? item.generics.where_clause : user_where;
-  output.main_where_clause = where_clause_with(main_where, field_predicates);
+  output.main_where_clause = where_clause(main_where, field_predicates);
   output.implied_trait = d.implies_trait(crate_path);
   return assemble_marker_output(item, forms, std::move(output));
 }

@@ -27,9 +27,6 @@ Result<Option<Vec<TokenSlice>>> read_explicit_bounds(const DeriveItem& item, con
 Status add_explicit_bounds(DeriveItem& item, const Vec<TokenSlice>& predicates,
                            const Option<Fields>& fields, TokenSlice trait_path);
 
-// `clause` with `more` appended, printed as a where clause.
-TokenStream where_clause_with(const Option<WhereClause>& clause, const Vec<TokenStream>& more);
-
 // What the driver emits once the trait's operations have run.
 struct MarkerOutput {
   TokenStream asserts;

@@ -51,17 +51,32 @@ TokenStream ty_generics(const Generics& generics) {
   return angle_list(generics, [](TokenStream& out, const GenericParam& p) { extend(out, p.name); });
 }
 
-TokenStream where_clause(const Option<WhereClause>& clause) {
+TokenStream where_clause(const Option<WhereClause>& clause, const Vec<TokenStream>& more) {
   TokenStream out;
-  if (!clause || clause->predicates.empty()) return out;
-  out.push_back(clause->where_token.is_ident() ? clause->where_token : TokenTree::ident("where"));
+  const std::size_t count = (clause ? clause->predicates.size() : 0) + more.size();
+  if (count == 0) return out;
+  // Sized first: the clause of a large item is long.
+  std::size_t size = count;
+  if (clause)
+    for (TokenSlice p : clause->predicates) size += p.size();
+  for (const TokenStream& p : more) size += p.size();
+  out.reserve(size);
+  const bool users = clause && clause->where_token.is_ident();
+  out.push_back(users ? clause->where_token : TokenTree::ident("where"));
   bool first = true;
-  for (TokenSlice p : clause->predicates) {
+  auto add = [&out, &first](TokenSlice predicate) {
     if (!first) out.push_back(TokenTree::punct(','));
     first = false;
-    extend(out, p);
-  }
+    extend(out, predicate);
+  };
+  if (clause)
+    for (TokenSlice p : clause->predicates) add(p);
+  for (const TokenStream& p : more) add(p);
   return out;
+}
+
+TokenStream where_clause(const Option<WhereClause>& clause) {
+  return where_clause(clause, Vec<TokenStream>{});
 }
 
 GenericsForms print_generics(const Generics& generics) {

@@ -13,6 +13,8 @@ TokenStream impl_generics(const Generics& generics);
 TokenStream ty_generics(const Generics& generics);
 // `where P1, P2`; nothing when there is no clause or it holds no predicate.
 TokenStream where_clause(const Option<WhereClause>& clause);
+// The same with the predicates `more` after the clause's own.
+TokenStream where_clause(const Option<WhereClause>& clause, const Vec<TokenStream>& more);
 
 // The item's generic parameters in the three forms at once.
 struct GenericsForms {
