@@ -2,7 +2,7 @@
 // several layers of templates per type, each emitted as functions in an unoptimised build;
 // this one is a value and a flag, so it is as trivial as the type it holds and every member is
 // inlined. The types held are cheap to default-construct (an absent option holds a default
-// value, released by `reset`).
+// value).
 #pragma once
 
 #include <utility>
@@ -38,10 +38,6 @@ class Option {
     value_ = T{};
     has_ = true;
     return value_;
-  }
-  void reset() {
-    value_ = T{};
-    has_ = false;
   }
 
   // Equal to a value only when one is held and it is equal.

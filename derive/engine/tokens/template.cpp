@@ -100,7 +100,7 @@ class Compiler {
   void compile_group(TokenTree& group) {
     TokenStream inner = group.stream.to_stream();
     compile(inner);
-    group.stream = arena_slice(inner);
+    group.stream = frozen(std::move(inner));
   }
 
   TokenTree make_fragment(TokenStream& s, std::size_t begin, std::size_t end) {

@@ -119,7 +119,7 @@ TokenStream rebuild(TokenSlice stream, Change change) {
       frames.pop_back();
       Frame& parent = frames.back();
       TokenTree group = parent.in[parent.next - 1];
-      group.stream = arena_slice(done);
+      group.stream = frozen(std::move(done));
       change(group);
       parent.out.push_back(group);
       continue;
@@ -141,17 +141,20 @@ TokenStream rebuild(TokenSlice stream, Change change) {
   }
 }
 
+// Every span of one tree; it is no longer the request's own.
+MC_ALWAYS_INLINE void give_span(TokenTree& t, SpanId span) {
+  t.span = span;
+  t.from_input = false;
+  if (t.is_group()) {
+    t.open = span;
+    t.close = span;
+  }
+}
+
 }  // namespace
 
 void respan(TokenStream& stream, SpanId span) {
-  stream = rebuild(stream, [span](TokenTree& t) {
-    t.span = span;
-    t.from_input = false;
-    if (t.is_group()) {
-      t.open = span;
-      t.close = span;
-    }
-  });
+  stream = rebuild(stream, [span](TokenTree& t) { give_span(t, span); });
 }
 
 void append_respanned(TokenStream& out, TokenSlice tokens, SpanId span) {
@@ -167,10 +170,7 @@ void append_respanned(TokenStream& out, TokenSlice tokens, SpanId span) {
   const std::size_t from = out.size();
   extend(out, tokens);
   TokenTree* appended = out.data() + from;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    appended[i].span = span;
-    appended[i].from_input = false;
-  }
+  for (std::size_t i = 0; i < tokens.size(); ++i) give_span(appended[i], span);
 }
 
 void forget_input(TokenStream& stream) {

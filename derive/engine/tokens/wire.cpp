@@ -201,11 +201,7 @@ class WireWriter {
   }
   MC_ALWAYS_INLINE void put_u32(std::uint32_t v) {
     if (capacity_ - size_ < 4) grow(4);
-    char* p = data_ + size_;
-    p[0] = static_cast<char>(v & 0xff);
-    p[1] = static_cast<char>((v >> 8) & 0xff);
-    p[2] = static_cast<char>((v >> 16) & 0xff);
-    p[3] = static_cast<char>((v >> 24) & 0xff);
+    set_u32(size_, v);
     size_ += 4;
   }
   void put(std::string_view s) {
@@ -219,8 +215,8 @@ class WireWriter {
     put(s);
   }
   std::size_t size() const { return size_; }
-  // Overwrites the word written at `at`.
-  void set_u32(std::size_t at, std::uint32_t v) {
+  // Writes the word at `at`, inside what is written or reserved.
+  MC_ALWAYS_INLINE void set_u32(std::size_t at, std::uint32_t v) {
     char* p = data_ + at;
     p[0] = static_cast<char>(v & 0xff);
     p[1] = static_cast<char>((v >> 8) & 0xff);
