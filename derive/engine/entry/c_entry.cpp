@@ -1,7 +1,5 @@
 // The C entry point: nothing unwinds across it, and every failure is still a compile error.
 #include <cstdlib>
-#include <cstring>
-#include <new>
 
 #include "base/arena.h"
 #include "entry/registry.h"
@@ -12,23 +10,20 @@
 namespace memcraft {
 namespace {
 
-std::string expand_to_wire(std::uint32_t derive, const std::uint8_t* in, std::size_t in_len) {
+WireBuffer expand_to_wire(std::uint32_t derive, const std::uint8_t* in, std::size_t in_len) {
   ArenaScope request;  // the request's tokens go with it
   if (derive >= kDeriveCount) {
-    return encode_wire(SpannedError::call_site("memcraft: unknown derive").to_compile_error());
+    return encode_wire_malloc(
+        SpannedError::call_site("memcraft: unknown derive").to_compile_error());
   }
   auto input = decode_wire_in_place(in, in_len);  // `in` outlives the answer
-  if (!input) return encode_wire(input.error().to_compile_error());
-  return encode_wire(kDerives[derive].entry(*input));
+  if (!input) return encode_wire_malloc(input.error().to_compile_error());
+  return encode_wire_malloc(kDerives[derive].entry(*input));
 }
 
-bool copy_out(const std::string& bytes, std::uint8_t** out, std::size_t* out_len) {
-  auto* buffer = static_cast<std::uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
-  if (!buffer) return false;
-  if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
-  *out = buffer;
-  *out_len = bytes.size();
-  return true;
+void give(WireBuffer bytes, std::uint8_t** out, std::size_t* out_len) {
+  *out = bytes.data;
+  *out_len = bytes.size;
 }
 
 }  // namespace
@@ -40,16 +35,18 @@ extern "C" int memcraft_expand(uint32_t derive, const uint8_t* in, size_t in_len
   *out = nullptr;
   *out_len = 0;
   try {
-    return copy_out(expand_to_wire(derive, in, in_len), out, out_len) ? 0 : 1;
+    give(expand_to_wire(derive, in, in_len), out, out_len);
+    return 0;
   } catch (...) {
     // Out of memory or an engine bug: still answer with a compile error when we can.
   }
   try {
     ArenaScope request;
-    std::string err =
-        encode_wire(SpannedError::call_site("memcraft: internal error while expanding the derive")
-                        .to_compile_error());
-    return copy_out(err, out, out_len) ? 0 : 1;
+    give(encode_wire_malloc(
+             SpannedError::call_site("memcraft: internal error while expanding the derive")
+                 .to_compile_error()),
+         out, out_len);
+    return 0;
   } catch (...) {
     return 1;
   }

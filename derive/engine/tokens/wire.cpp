@@ -1,6 +1,8 @@
 #include "tokens/wire.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -187,13 +189,14 @@ void index_inputs(TokenSlice s, Vec<std::pair<SpanId, const TokenTree*>>& out) {
 
 // The answer's bytes, written a byte or a word at a time; capacity doubles. Its own buffer with
 // inlined writes rather than a standard string (a call per byte unoptimised) or a `Vec<char>`
-// (measured: 9% more engine time per derive, unoptimised).
+// (measured: 9% more engine time per derive, unoptimised). The buffer is malloc's, so the C
+// entry hands it to the caller as it is.
 class WireWriter {
  public:
   WireWriter() = default;
   WireWriter(const WireWriter&) = delete;
   WireWriter& operator=(const WireWriter&) = delete;
-  ~WireWriter() { ::operator delete(data_); }
+  ~WireWriter() { std::free(data_); }
 
   MC_ALWAYS_INLINE void put(char c) {
     if (size_ == capacity_) grow(1);
@@ -224,15 +227,22 @@ class WireWriter {
     p[3] = static_cast<char>((v >> 24) & 0xff);
   }
   std::string_view bytes() const { return std::string_view(data_, size_); }
+  // The buffer, now the caller's to free (never null); the writer is left empty.
+  WireBuffer release() {
+    if (!data_) grow(1);
+    WireBuffer out{reinterpret_cast<std::uint8_t*>(data_), size_};
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+    return out;
+  }
 
  private:
   void grow(std::size_t more) {
     std::size_t next = capacity_ ? 2 * capacity_ : 1024;
     while (next - size_ < more) next *= 2;
-    char* fresh = static_cast<char*>(::operator new(next));
-    if (size_) std::memcpy(fresh, data_, size_);
-    ::operator delete(data_);
-    data_ = fresh;
+    void* fresh = std::realloc(data_, next);
+    if (!fresh) throw std::bad_alloc();
+    data_ = static_cast<char*>(fresh);
     capacity_ = next;
   }
 
@@ -491,16 +501,16 @@ Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
   return out;
 }
 
-void encode_wire_into(std::string& out, TokenSlice stream) {
+WireBuffer encode_wire_malloc(TokenSlice stream) {
   WireWriter writer;
   Encoder(writer).answer(stream);
-  out.append(writer.bytes().data(), writer.bytes().size());
+  return writer.release();
 }
 
 std::string encode_wire(TokenSlice stream) {
-  std::string out;
-  encode_wire_into(out, stream);
-  return out;
+  WireWriter writer;
+  Encoder(writer).answer(stream);
+  return std::string(writer.bytes());
 }
 
 }  // namespace memcraft

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "base/error.h"
@@ -44,6 +45,11 @@ Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
 
 // Writes an answer.
 std::string encode_wire(TokenSlice stream);
-void encode_wire_into(std::string& out, TokenSlice stream);
+// The same into memory from malloc, which the caller frees with `std::free`.
+struct WireBuffer {
+  std::uint8_t* data;
+  std::size_t size;
+};
+WireBuffer encode_wire_malloc(TokenSlice stream);
 
 }  // namespace memcraft
