@@ -207,7 +207,7 @@ bool as_compile_error(TokenSlice s, std::string& message, SpanId& span) {
       s[7].stream.size() != 1 || !s[7].stream[0].is_literal())
     return false;
   auto lit = parse_string_literal(s[7].stream[0].text);
-  message = lit ? lit->value : s[7].stream[0].text;
+  message = std::string(lit ? lit->value.view() : s[7].stream[0].text);
   span = s[0].span;
   return true;
 }
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
   auto tokens = lex(src.text, options);
   if (!tokens) {
     std::printf("%s: error: %s\n", src.where(tokens.error().start, kCallSite).c_str(),
-                tokens.error().message.c_str());
+                std::string(tokens.error().message).c_str());
     return 1;
   }
   Vec<const DeriveRecord*> only;

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   options.number_spans = true;
   auto tokens = lex(text, options);
   if (!tokens) {
-    std::fprintf(stderr, "memcraft-replay: %s\n", tokens.error().message.c_str());
+    std::fprintf(stderr, "memcraft-replay: %s\n", std::string(tokens.error().message).c_str());
     return 1;
   }
   std::string request;

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <utility>
 
 #include "base/arena.h"
 #include "base/span.h"
+#include "base/text.h"
 #include "base/vec.h"
 
 namespace memcraft {
@@ -23,22 +23,22 @@ constexpr std::size_t kMaxNesting = 4096;
 namespace memcraft {
 
 struct SpannedError {
-  std::string message;
+  Text message;
   SpanId start = kCallSite;
   SpanId end = kCallSite;
 
-  static SpannedError at(SpanId span, std::string message) {
+  static SpannedError at(SpanId span, Text message) {
     return SpannedError{std::move(message), span, span};
   }
-  static SpannedError call_site(std::string message) {
+  static SpannedError call_site(Text message) {
     return SpannedError{std::move(message), kCallSite, kCallSite};
   }
-  static SpannedError between(SpanId start, SpanId end, std::string message) {
+  static SpannedError between(SpanId start, SpanId end, Text message) {
     return SpannedError{std::move(message), start, end};
   }
   // Spanned from the first to the last token of a node (the call site when it has none).
   template <class Tokens>
-  static SpannedError over(const Tokens& tokens, std::string message) {
+  static SpannedError over(const Tokens& tokens, Text message) {
     if (tokens.empty()) return call_site(std::move(message));
     return between(tokens.front().first_span(), tokens.back().last_span(), std::move(message));
   }
@@ -51,8 +51,8 @@ struct SpannedError {
 
 // "nesting too deep (more than N levels)", at the group or `<` that goes past the limit.
 inline SpannedError nesting_too_deep(SpanId span) {
-  return SpannedError::at(
-      span, "nesting too deep (more than " + std::to_string(kMaxNesting) + " levels)");
+  return SpannedError::at(span,
+                          "nesting too deep (more than " + decimal_text(kMaxNesting) + " levels)");
 }
 
 // Either a value or the one error that ended the request.

@@ -32,7 +32,8 @@ struct VecStorage {
   std::size_t size = 0;
   std::size_t capacity = 0;
   ~VecStorage() {
-    for (std::size_t i = 0; i < size; ++i) data[i].~T();
+    if constexpr (!std::is_trivially_destructible<T>::value)
+      for (std::size_t i = 0; i < size; ++i) data[i].~T();
     if (data) Bytes::deallocate(data);
   }
 };

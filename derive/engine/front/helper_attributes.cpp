@@ -8,8 +8,8 @@ namespace memcraft {
 
 Result<const TokenTree*> helper_attribute_string(const Attribute& attr, const char* attr_name,
                                                  const char* key, const char* example_value) {
-  std::string format = std::string(attr_name) + " attribute must be `" + attr_name + "(" + key +
-                       " = \"" + example_value + "\")`";
+  Text format = Text(attr_name) + " attribute must be `" + attr_name + "(" + key + " = \"" +
+                example_value + "\")`";
   if (attr.form != AttrForm::List) return SpannedError::over(attr.path, format);
   TokenSlice contents = attr.args.stream;
   ArgParser args(attr.args);

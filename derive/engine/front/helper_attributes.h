@@ -1,8 +1,7 @@
 // Reading key-value helper attributes such as `#[zeroable(bound = "T: Copy")]`.
 #pragma once
 
-#include <string>
-
+#include "base/text.h"
 #include "base/vec.h"
 #include "syntax/error.h"
 #include "syntax/item.h"
@@ -40,7 +39,7 @@ Result<Vec<T>> find_and_parse_helper_attributes(const Vec<Attribute>& attributes
     Result<T> parsed = tokens ? parser(*tokens) : Result<T>(tokens.take_error());
     if (!parsed) {
       return SpannedError::at(literal->span,
-                              std::string(invalid_value_message) + ": " + parsed.error().message);
+                              Text(invalid_value_message) + ": " + parsed.error().message);
     }
     out.push_back(std::move(parsed).value());
   }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "base/arena.h"
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Source text, as the bridge would send it.
   auto text = lex(std::string_view(reinterpret_cast<const char*>(data), size));
   if (text.ok()) {
-    std::string request = encode_wire(*text);
+    std::string request(encode_wire(*text));
     auto input = decode_wire(reinterpret_cast<const std::uint8_t*>(request.data()), request.size());
     if (!input.ok()) return 0;  // deeper than the wire allows
     run_all(reinterpret_cast<const std::uint8_t*>(request.data()), request.size(), *input);

@@ -1,6 +1,5 @@
 #include "layout/discriminant_helpers.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "base/option.h"
@@ -41,18 +40,19 @@ TokenStream primitive_integer_type(IntegerRepr kind) {
   return quote("::core::primitive::#int", {{"int", print_integer_repr(kind)}});
 }
 
-TokenTree suffixed_ident(const TokenTree& name, const char* suffix, SpanId span) {
+TokenTree suffixed_ident(const TokenTree& name, std::string_view suffix, SpanId span) {
   return TokenTree::ident(without_raw_prefix(name.text) + suffix, span);
 }
 
-std::string without_raw_prefix(std::string_view ident) {
-  return std::string(ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident);
+Text without_raw_prefix(std::string_view ident) {
+  return Text(ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident);
 }
 
-std::string fresh_name(std::string base, const Vec<std::string>& taken) {
-  auto is_taken = [&](const std::string& name) {
-    return std::any_of(taken.begin(), taken.end(),
-                       [&](const std::string& t) { return without_raw_prefix(t) == name; });
+Text fresh_name(Text base, const Vec<Text>& taken) {
+  auto is_taken = [&](const Text& name) {
+    for (const Text& t : taken)
+      if (without_raw_prefix(t) == name) return true;
+    return false;
   };
   while (is_taken(base)) base += '_';
   return base;

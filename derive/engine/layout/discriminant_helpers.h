@@ -1,8 +1,7 @@
 // Generated code that names an enum's tag type.
 #pragma once
 
-#include <string>
-
+#include "base/text.h"
 #include "base/vec.h"
 #include "layout/repr.h"
 #include "syntax/error.h"
@@ -31,13 +30,13 @@ Result<TokenStream> generate_enum_discriminant(const DeriveItem& item);
 TokenStream primitive_integer_type(IntegerRepr kind);
 
 // `#name` followed by `suffix`, one identifier with the given span.
-TokenTree suffixed_ident(const TokenTree& name, const char* suffix, SpanId span);
+TokenTree suffixed_ident(const TokenTree& name, std::string_view suffix, SpanId span);
 
 // An identifier's text without `r#`.
-std::string without_raw_prefix(std::string_view ident);
+Text without_raw_prefix(std::string_view ident);
 
 // `base`, with `_` appended until it is none of `taken` (compared without `r#`): a name for a
 // generated field or parameter beside names the user chose.
-std::string fresh_name(std::string base, const Vec<std::string>& taken);
+Text fresh_name(Text base, const Vec<Text>& taken);
 
 }  // namespace memcraft

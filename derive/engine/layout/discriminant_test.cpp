@@ -16,7 +16,7 @@ std::string walk(const ParsedItem& p) {
   VariantDiscriminantIterator it(p.item.variants);
   while (auto item = it.next()) {
     if (!out.empty()) out += ' ';
-    out += *item ? decimal((*item)->value) : "!" + p.describe(item->error());
+    out += *item ? std::string(decimal((*item)->value)) : "!" + p.describe(item->error());
   }
   return out;
 }
@@ -114,8 +114,9 @@ TEST(Discriminant, TokensFromOtherMacros) {
   };
   for (const Case& c : cases) {
     auto value = parse_int_expr(c.expr);
-    std::string got = value ? decimal(*value)
-                            : value.error().message + " @ " + std::to_string(value.error().start);
+    std::string got =
+        value ? std::string(decimal(*value))
+              : std::string(value.error().message) + " @ " + std::to_string(value.error().start);
     EXPECT_EQ(got, c.want) << to_string(c.expr);
     if (!value) {
       EXPECT_EQ(value.error().start, value.error().end);

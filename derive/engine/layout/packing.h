@@ -1,8 +1,7 @@
 // Whether padding can be ruled out without looking at the fields (Pod and NoUninit).
 #pragma once
 
-#include <string>
-
+#include "base/text.h"
 #include "layout/repr.h"
 #include "syntax/error.h"
 #include "syntax/item.h"
@@ -20,7 +19,7 @@ inline Status check_no_generics_unless_packed(const DeriveItem& item, const Repr
   if (is_completely_packed(repr) || item.generics.params.empty()) return ok_status();
   return SpannedError::over(
       item.generics.params.front().tokens,
-      std::string(trait_name) +
+      Text(trait_name) +
           " cannot be derived for non-transparent/non-packed types containing "
           "generic parameters because the padding requirements can't be "
           "verified for generic structs");

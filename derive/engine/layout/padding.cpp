@@ -1,8 +1,8 @@
 #include "layout/padding.h"
 
-#include <string>
 #include <utility>
 
+#include "base/text.h"
 #include "base/vec.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/shape.h"
@@ -12,8 +12,13 @@
 namespace memcraft {
 namespace {
 
-std::string padding_message(const char* for_trait) {
-  return std::string("derive(") + for_trait + ") was applied to a type with padding";
+Text padding_message(const char* for_trait) {
+  Text message;
+  message.reserve(64);  // one allocation
+  message += "derive(";
+  message += for_trait;
+  message += ") was applied to a type with padding";
+  return message;
 }
 
 // The comparison is handed to a const fn of the runtime rather than written as `assert!`: the
@@ -27,7 +32,7 @@ std::string padding_message(const char* for_trait) {
 constexpr std::size_t kChainedSizes = 16;
 
 TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenSlice>& parts,
-                               const std::string& message, TokenSlice crate_path) {
+                               const Text& message, TokenSlice crate_path) {
   TokenTree literal = string_token(message);
   TokenStream sum;
   if (parts.empty()) {
@@ -48,8 +53,8 @@ TokenStream discriminant_part(const DeriveItem& item) {
   return {suffixed_ident(item.name, "Discriminant", item.name.span)};
 }
 
-std::string unraw(std::string_view ident) {
-  return std::string(ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident);
+Text unraw(std::string_view ident) {
+  return Text(ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident);
 }
 
 }  // namespace
@@ -64,7 +69,7 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
   parts.reserve(fields->fields.size() + 1);
   if (item.kind == ItemKind::Enum) parts.push_back(frozen(discriminant_part(item)));
   for (const Field& f : fields->fields) parts.push_back(replace_self_if_any(f.ty, item));
-  std::string message = padding_message(for_trait);
+  Text message = padding_message(for_trait);
   if (item.kind == ItemKind::Enum && variant)
     message += ": in variant `" + unraw(variant->name.text) + "`";
   return assert_size_is_sum(item, parts, message, crate_path);

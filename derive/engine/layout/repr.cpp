@@ -1,8 +1,8 @@
 #include "layout/repr.h"
 
-#include <string>
 #include <utility>
 
+#include "base/text.h"
 #include "base/vec.h"
 #include "syntax/arg_parser.h"
 #include "tokens/literal.h"

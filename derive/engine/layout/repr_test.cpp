@@ -167,8 +167,9 @@ TEST(Repr, HintsInInvisibleGroups) {
     attr.form = AttrForm::List;
     attr.args = parens(c.args);
     auto repr = get_repr({attr});
-    std::string got = repr ? test_text(repr->print())
-                           : repr.error().message + " @ " + std::to_string(repr.error().start);
+    std::string got =
+        repr ? test_text(repr->print())
+             : std::string(repr.error().message) + " @ " + std::to_string(repr.error().start);
     EXPECT_EQ(got, repr ? canon(c.want) : c.want) << test_text(c.args);
   }
 }

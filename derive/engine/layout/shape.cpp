@@ -1,8 +1,8 @@
 #include "layout/shape.h"
 
-#include <string>
 #include <utility>
 
+#include "base/text.h"
 #include "base/vec.h"
 #include "syntax/generics.h"
 #include "tokens/quote.h"
@@ -100,8 +100,8 @@ void append_replacing_self(TokenStream& top, TokenSlice tokens, TokenSlice self)
 
 // A type parameter name for `assert_impl` that no identifier of the trait path can mean (a
 // crate path given as `crate = "T"` would otherwise name the parameter).
-std::string fresh_type_param(TokenSlice trait_path) {
-  std::string name = "T";
+Text fresh_type_param(TokenSlice trait_path) {
+  Text name = "T";
   for (bool clash = true; clash;) {
     clash = false;
     for (const TokenTree& t : trait_path)

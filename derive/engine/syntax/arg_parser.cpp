@@ -5,7 +5,7 @@
 
 namespace memcraft {
 
-SpannedError ArgParser::error(const std::string& message) const {
+SpannedError ArgParser::error(const Text& message) const {
   if (const TokenTree* t = peek()) return SpannedError::at(t->first_span(), message);
   return SpannedError::at(cursor_.end_span(), "unexpected end of input, " + message);
 }
@@ -18,7 +18,7 @@ bool ArgParser::eat_punct(char c) {
 
 Status ArgParser::expect_punct(char c) {
   if (eat_punct(c)) return ok_status();
-  return error(std::string("expected `") + c + "`");
+  return error(Text("expected `") + c + "`");
 }
 
 Result<TokenTree> ArgParser::expect_ident(bool allow_keywords) {

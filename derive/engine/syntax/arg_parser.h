@@ -9,9 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "syntax/cursor.h"
 #include "syntax/grammar.h"
 #include "tokens/token.h"
@@ -31,7 +31,7 @@ class ArgParser {
   bool at_invisible_group() const { return cursor_.invisible_group() != nullptr; }
 
   // An error at the current position, by the rule above.
-  SpannedError error(const std::string& message) const;
+  SpannedError error(const Text& message) const;
 
   bool peek_punct(char c) const { return cursor_.peek_punct(c); }
   bool eat_punct(char c);

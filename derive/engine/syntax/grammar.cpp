@@ -38,8 +38,8 @@ bool at_name(const Cursor& c) {
 
 SpannedError expected(const Cursor& c, const char* what) {
   if (const TokenTree* t = c.peek())
-    return SpannedError::at(t->first_span(), std::string("expected ") + what);
-  return SpannedError::at(c.end_span(), std::string("unexpected end of input, expected ") + what);
+    return SpannedError::at(t->first_span(), Text("expected ") + what);
+  return SpannedError::at(c.end_span(), Text("unexpected end of input, expected ") + what);
 }
 
 Status finish(const Cursor& c) {

@@ -10,8 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
+#include "base/text.h"
 #include "base/vec.h"
 #include "syntax/cursor.h"
 #include "syntax/error.h"

@@ -4,9 +4,8 @@
 // or of a copy in the request's arena; either lives as long as the request.
 #pragma once
 
-#include <string>
-
 #include "base/option.h"
+#include "base/text.h"
 #include "base/vec.h"
 #include "tokens/token.h"
 

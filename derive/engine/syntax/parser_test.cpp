@@ -136,7 +136,7 @@ std::string summary(const DeriveItem& item) {
 
 std::string parse_summary(std::string_view rust) {
   auto item = parse_derive_item(tokens(rust));
-  if (!item) return "error: " + item.error().message;
+  if (!item) return "error: " + std::string(item.error().message);
   return canon(summary(*item));
 }
 
@@ -504,7 +504,7 @@ std::string error_at(std::string_view rust, Parse parse) {
   if (!src.error.empty()) return "lex error: " + src.error;
   auto r = parse(src.tokens);
   if (r.ok()) return "<parsed>";
-  return r.error().message + " @ " + token_at(src, r.error().start);
+  return std::string(r.error().message) + " @ " + token_at(src, r.error().start);
 }
 
 TEST(ParserErrors, ItemsPointAtTheOffendingToken) {

@@ -59,7 +59,7 @@ inline std::string test_text(TokenSlice stream) {
 // Source text re-printed as canonical token text, for comparing with generated tokens.
 inline std::string canon(std::string_view rust) {
   auto tokens = lex(rust);
-  if (!tokens) return "<lex error: " + tokens.error().message + ">";
+  if (!tokens) return "<lex error: " + std::string(tokens.error().message) + ">";
   return test_text(*tokens);
 }
 
@@ -99,7 +99,7 @@ struct SpannedSource {
         set(t.close, close_text(t.delimiter));
         record(t.stream);
       } else {
-        set(t.span, to_string(t));
+        set(t.span, std::string(to_string(t)));
       }
     }
   }
@@ -123,7 +123,7 @@ inline bool read_compile_error(TokenSlice out, std::string& message, SpanId& sta
       out[7].stream.size() != 1 || !out[7].stream[0].is_literal())
     return false;
   auto lit = parse_string_literal(out[7].stream[0].text);
-  message = lit ? lit->value : out[7].stream[0].text;
+  message = std::string(lit ? lit->value.view() : out[7].stream[0].text);
   start = out[0].span;
   end = out[7].stream[0].span;
   return true;

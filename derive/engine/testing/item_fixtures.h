@@ -40,7 +40,7 @@ struct ParsedItem {
 
   // "message @ token", or "message @ first..last" for a range.
   std::string describe(const SpannedError& e) const {
-    std::string out = e.message + " @ " + token(e.start);
+    std::string out = std::string(e.message) + " @ " + token(e.start);
     if (e.end != e.start) out += ".." + token(e.end);
     return out;
   }

@@ -1,7 +1,5 @@
 #include "tokens/chars.h"
 
-#include <algorithm>
-
 #include "tokens/unicode_ident_tables.h"
 
 namespace memcraft {
@@ -9,11 +7,17 @@ namespace {
 
 template <std::size_t N>
 bool in_ranges(const CodePointRange (&ranges)[N], std::uint32_t cp) {
-  const CodePointRange* end = ranges + N;
-  const CodePointRange* r = std::upper_bound(
-      ranges, end, cp,
-      [](std::uint32_t c, const CodePointRange& range) { return c < range.first; });
-  return r != ranges && cp <= (r - 1)->last;
+  // The first range that starts past `cp`; the one before it is the only one that may hold it.
+  std::size_t lo = 0, hi = N;
+  while (lo < hi) {
+    std::size_t mid = (lo + hi) / 2;
+    if (cp < ranges[mid].first) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return lo > 0 && cp <= ranges[lo - 1].last;
 }
 
 // The code point at `text[at]` and its length; length 0 when the bytes are no valid UTF-8

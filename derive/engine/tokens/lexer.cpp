@@ -92,7 +92,7 @@ class Lexer {
         bool outer = line.size() >= 3 && line[2] == '/' && !(line.size() >= 4 && line[3] == '/');
         bool inner = line.size() >= 3 && line[2] == '!';
         if (outer || inner) {
-          std::string text(line.substr(3));
+          Text text(line.substr(3));
           if (!text.empty() && text.back() == '\r') text.pop_back();
           push_doc(out, std::move(text), inner, start);
         }
@@ -123,15 +123,14 @@ class Lexer {
         // `/** x */` and `/*! x */` are doc comments; `/**/` and `/*** x */` are not.
         bool outer = body.size() >= 5 && body[2] == '*' && body[3] != '*';
         bool inner = body.size() >= 5 && body[2] == '!';
-        if (outer || inner)
-          push_doc(out, std::string(body.substr(3, body.size() - 5)), inner, start);
+        if (outer || inner) push_doc(out, Text(body.substr(3, body.size() - 5)), inner, start);
         continue;
       }
       break;
     }
   }
 
-  void push_doc(TokenStream& out, std::string text, bool inner, std::size_t at) {
+  void push_doc(TokenStream& out, Text text, bool inner, std::size_t at) {
     SpanId span = next_span(at);
     out.push_back(TokenTree::punct('#', inner ? Spacing::Joint : Spacing::Alone, span));
     if (inner) out.push_back(TokenTree::punct('!', Spacing::Alone, span));
@@ -185,8 +184,7 @@ class Lexer {
 
   bool literal_from(std::size_t start, TokenStream& out) {
     skip_suffix();
-    out.push_back(
-        TokenTree::literal(std::string(src_.substr(start, pos_ - start)), next_span(start)));
+    out.push_back(TokenTree::literal(Text(src_.substr(start, pos_ - start)), next_span(start)));
     return true;
   }
 
@@ -242,18 +240,16 @@ class Lexer {
       std::string_view word = src_.substr(pos_ + 2, end - pos_ - 2);
       if (!can_be_raw(word)) {
         fail_here("");
-        error_.message = "`" + std::string(word) + "` cannot be a raw identifier";
+        error_.message = "`" + Text(word) + "` cannot be a raw identifier";
         return false;
       }
       pos_ = end;
-      out.push_back(
-          TokenTree::ident(std::string(src_.substr(start, pos_ - start)), next_span(start)));
+      out.push_back(TokenTree::ident(Text(src_.substr(start, pos_ - start)), next_span(start)));
       return true;
     }
     if (std::size_t len = ident_start_at(src_, pos_)) {
       pos_ = ident_continue_end(src_, pos_ + len);
-      out.push_back(
-          TokenTree::ident(std::string(src_.substr(start, pos_ - start)), next_span(start)));
+      out.push_back(TokenTree::ident(Text(src_.substr(start, pos_ - start)), next_span(start)));
       return true;
     }
     if (is_punct_char(c) && c != '\'') {
@@ -288,7 +284,7 @@ class Lexer {
         out.push_back(TokenTree::punct('\'', Spacing::Joint, next_span(start)));
         std::size_t id_start = pos_ + 1;
         pos_ = ident_end;
-        out.push_back(TokenTree::ident(std::string(src_.substr(id_start, ident_end - id_start)),
+        out.push_back(TokenTree::ident(Text(src_.substr(id_start, ident_end - id_start)),
                                        next_span(id_start)));
         return true;
       }

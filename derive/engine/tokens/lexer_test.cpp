@@ -11,14 +11,14 @@ namespace {
 
 std::string lexed(std::string_view src) {
   auto r = lex(src);
-  if (!r) return "error: " + r.error().message;
-  return to_string(*r);
+  if (!r) return "error: " + std::string(r.error().message);
+  return std::string(to_string(*r));
 }
 
 // A flat description of each top-level token: kind letter and text.
 std::string kinds(std::string_view src) {
   auto r = lex(src);
-  if (!r) return "error: " + r.error().message;
+  if (!r) return "error: " + std::string(r.error().message);
   std::string out;
   for (const TokenTree& t : *r) {
     if (!out.empty()) out += ' ';
@@ -261,6 +261,14 @@ TEST(Literal, Printing) {
   auto back = parse_string_literal(string_literal(tricky));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->value, tricky);
+  // A string token is the same literal, whether its value needs escapes or not.
+  for (std::string_view value :
+       {"", "plain message", "a\"b", "back\\slash", "line\n", "\x7f", "\x01", "caf\xc3\xa9"}) {
+    TokenTree t = string_token(value, 7);
+    EXPECT_TRUE(t.is_literal());
+    EXPECT_EQ(t.span, 7u);
+    EXPECT_EQ(t.text, string_literal(value)) << value;
+  }
 }
 
 }  // namespace

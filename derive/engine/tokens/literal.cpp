@@ -1,5 +1,8 @@
 #include "tokens/literal.h"
 
+#include <cstring>
+
+#include "base/arena.h"
 #include "tokens/chars.h"
 
 namespace memcraft {
@@ -21,7 +24,7 @@ bool valid_suffix(std::string_view s, std::size_t from) {
   return true;
 }
 
-void append_utf8(std::string& out, std::uint32_t cp) {
+void append_utf8(Text& out, std::uint32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -41,7 +44,7 @@ void append_utf8(std::string& out, std::uint32_t cp) {
 
 // Reads one escape sequence after the backslash at text[i]; `byte` selects the byte-string
 // rules. Advances `i` past it. Returns false on an invalid escape.
-bool read_escape(std::string_view text, std::size_t& i, bool byte, std::string& out) {
+bool read_escape(std::string_view text, std::size_t& i, bool byte, Text& out) {
   if (i + 1 >= text.size()) return false;
   char c = text[i + 1];
   i += 2;
@@ -194,7 +197,7 @@ Option<unsigned char> parse_byte_literal(std::string_view text) {
   if (text.size() < 4 || text[0] != 'b' || text[1] != '\'') return none;
   std::size_t close = text.rfind('\'');
   if (close <= 2 || !valid_suffix(text, close + 1)) return none;
-  std::string body;
+  Text body;
   std::size_t i = 2;
   if (text[i] == '\\') {
     if (!read_escape(text, i, true, body)) return none;
@@ -234,9 +237,9 @@ Option<StringLiteral> parse_string_literal(std::string_view text) {
     while (i < text.size() && text[i] == '#') ++i, ++hashes;
     if (i >= text.size() || text[i] != '"') return none;
     std::size_t start = i + 1;
-    std::string closing = "\"" + std::string(hashes, '#');
+    Text closing = "\"" + Text(hashes, '#');
     std::size_t end = text.find(closing, start);
-    if (end == std::string::npos) return none;
+    if (end == std::string_view::npos) return none;
     lit.value = text.substr(start, end - start);
     std::size_t after = end + closing.size();
     if (!valid_suffix(text, after)) return none;
@@ -250,9 +253,9 @@ namespace {
 
 // `value` quoted, with quotes, backslashes and control characters escaped; other control
 // characters as `\x7f` in a literal, `\u{7f}` in a `{:?}` rendering.
-std::string quoted(std::string_view value, bool debug) {
+Text quoted(std::string_view value, bool debug) {
   static const char hex[] = "0123456789abcdef";
-  std::string out;
+  Text out;
   out.reserve(value.size() + 2);
   out += '"';
   // Runs of characters that stand for themselves go in one append (a call per character is
@@ -264,7 +267,7 @@ std::string quoted(std::string_view value, bool debug) {
     const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
     if (c != '"' && c != '\\' && u >= 0x20 && u != 0x7F) continue;
-    out.append(text + plain_from, i - plain_from);
+    out.append(std::string_view(text + plain_from, i - plain_from));
     plain_from = i + 1;
     switch (c) {
       case '"':
@@ -298,31 +301,31 @@ std::string quoted(std::string_view value, bool debug) {
         }
     }
   }
-  out.append(text + plain_from, size - plain_from);
+  out.append(std::string_view(text + plain_from, size - plain_from));
   out += '"';
   return out;
 }
 
 }  // namespace
 
-std::string string_literal(std::string_view value) { return quoted(value, false); }
+Text string_literal(std::string_view value) { return quoted(value, false); }
 
-std::string debug_quoted(std::string_view value) { return quoted(value, true); }
+Text debug_quoted(std::string_view value) { return quoted(value, true); }
 
-std::string decimal(u128 value) {
+Text decimal(u128 value) {
   char buf[48];
   int n = 0;
   do {
     buf[n++] = static_cast<char>('0' + static_cast<int>(value % 10));
     value /= 10;
   } while (value != 0);
-  std::string out;
+  Text out;
   out.reserve(static_cast<std::size_t>(n));
   while (n > 0) out += buf[--n];
   return out;
 }
 
-std::string decimal(i128 value) {
+Text decimal(i128 value) {
   if (value >= 0) return decimal(static_cast<u128>(value));
   // Negate in unsigned arithmetic so the smallest value has a magnitude too.
   u128 magnitude = ~static_cast<u128>(value) + 1;
@@ -334,7 +337,21 @@ TokenTree integer_token(i128 value, SpanId span) {
 }
 
 TokenTree string_token(std::string_view value, SpanId span) {
-  return TokenTree::literal(string_literal(value), span);
+  // Nearly every message needs no escape: then the literal is written in the arena directly.
+  const char* text = value.data();
+  const std::size_t size = value.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto u = static_cast<unsigned char>(text[i]);
+    if (text[i] == '"' || text[i] == '\\' || u < 0x20 || u == 0x7F)
+      return TokenTree::literal(string_literal(value), span);
+  }
+  char* quoted_text = static_cast<char*>(arena_allocate(size + 2));
+  quoted_text[0] = '"';
+  if (size) std::memcpy(quoted_text + 1, text, size);
+  quoted_text[size + 1] = '"';
+  TokenTree t = TokenTree::literal({}, span);
+  t.text = std::string_view(quoted_text, size + 2);
+  return t;
 }
 
 }  // namespace memcraft

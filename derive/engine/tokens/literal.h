@@ -2,10 +2,9 @@
 // making new ones.
 #pragma once
 
-#include <string>
-
 #include "base/int128.h"
 #include "base/option.h"
+#include "base/text.h"
 #include "tokens/token.h"
 
 namespace memcraft {
@@ -32,7 +31,7 @@ struct IntegerLiteral {
   bool negative = false;  // the token's own text began with '-'
   bool overflow = false;  // the magnitude does not fit 128 bits
   u128 magnitude = 0;
-  std::string suffix;
+  Text suffix;
 };
 // Reads an integer literal (`0x_ff_u8`, `1_000`, `-3`); nothing when the text is no integer.
 Option<IntegerLiteral> parse_integer_literal(std::string_view text);
@@ -41,19 +40,19 @@ Option<IntegerLiteral> parse_integer_literal(std::string_view text);
 Option<unsigned char> parse_byte_literal(std::string_view text);
 
 struct StringLiteral {
-  std::string value;   // escapes resolved (UTF-8)
-  std::string suffix;  // "" when none
+  Text value;   // escapes resolved (UTF-8)
+  Text suffix;  // "" when none
 };
 // Reads a string literal, plain or raw; nothing when the text is no (valid) string literal.
 Option<StringLiteral> parse_string_literal(std::string_view text);
 
 // The text of a string literal token holding `value` (`"a\"b"`).
-std::string string_literal(std::string_view value);
+Text string_literal(std::string_view value);
 // The value quoted and escaped the way a Rust `{:?}` of a string prints it.
-std::string debug_quoted(std::string_view value);
+Text debug_quoted(std::string_view value);
 // The decimal text of a value, with a leading '-' when negative.
-std::string decimal(i128 value);
-std::string decimal(u128 value);
+Text decimal(i128 value);
+Text decimal(u128 value);
 
 // An unsuffixed integer literal token of a computed value.
 TokenTree integer_token(i128 value, SpanId span = kCallSite);

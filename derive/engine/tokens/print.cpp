@@ -7,7 +7,7 @@
 namespace memcraft {
 namespace {
 
-void print_token(std::string& out, const TokenTree& t) {
+void print_token(Text& out, const TokenTree& t) {
   if (t.kind == TokenKind::Punct) {
     out += t.ch;
   } else if (t.kind == TokenKind::Fragment) {
@@ -47,7 +47,7 @@ const char* close_text(Delimiter d) {
 
 // With a stack of the groups being printed rather than by recursion: types nest as deep as the
 // input does.
-void print_stream(std::string& out, TokenSlice top) {
+void print_stream(Text& out, TokenSlice top) {
   struct Frame {
     const TokenSlice* stream;
     std::size_t index;
@@ -79,19 +79,19 @@ void print_stream(std::string& out, TokenSlice top) {
 
 }  // namespace
 
-std::string to_string(TokenSlice stream) {
-  std::string out;
+Text to_string(TokenSlice stream) {
+  Text out;
   print_stream(out, stream);
   return out;
 }
 
-std::string to_string(const TokenTree& tree) {
+Text to_string(const TokenTree& tree) {
   if (!tree.is_group()) {
-    std::string out;
+    Text out;
     print_token(out, tree);
     return out;
   }
-  std::string out = open_text(tree.delimiter);
+  Text out = open_text(tree.delimiter);
   print_stream(out, tree.stream);
   out += close_text(tree.delimiter);
   return out;

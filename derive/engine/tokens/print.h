@@ -1,15 +1,14 @@
 // Printing token trees back to text.
 #pragma once
 
-#include <string>
-
+#include "base/text.h"
 #include "tokens/token.h"
 
 namespace memcraft {
 
 // Text with one space between tokens, except after a joint punct. An invisible group prints
 // as its contents. Lossless for re-lexing; used for matching types and for golden tests.
-std::string to_string(TokenSlice stream);
-std::string to_string(const TokenTree& tree);
+Text to_string(TokenSlice stream);
+Text to_string(const TokenTree& tree);
 
 }  // namespace memcraft

@@ -86,14 +86,14 @@ TEST(Wire, RoundTripsEveryTokenKind) {
   TokenStream invisible;
   invisible.push_back(TokenTree::group(Delimiter::None, tokens("u8", 103), 100, 101, 102));
   extend(s, invisible);
-  std::string bytes = encode_wire(s);
+  std::string bytes(encode_wire(s));
   auto back = decode_wire(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(to_string(*back), to_string(s));
   EXPECT_EQ(back->back().delimiter, Delimiter::None);
   EXPECT_EQ(back->back().close, 102u);
   // Sent back, the request's tokens are named by their span ids, and resolve to themselves.
-  std::string answer = encode_wire(*back);
+  std::string answer(encode_wire(*back));
   EXPECT_EQ(answer.substr(0, 15), std::string("C\1\0\0\0C\2\0\0\0C\3\0\0\0", 15))
       << "one 'C' entry per single token";
   auto again =
@@ -104,7 +104,7 @@ TEST(Wire, RoundTripsEveryTokenKind) {
       decode_wire(reinterpret_cast<const unsigned char*>(answer.data()), answer.size()).ok())
       << "requests hold no 'C' entries";
   // Ids that do not rise token by token cannot name tokens: such a request is spelled back out.
-  std::string repeated = encode_wire(tokens("a b", 5));
+  std::string repeated(encode_wire(tokens("a b", 5)));
   auto spelled =
       decode_wire(reinterpret_cast<const unsigned char*>(repeated.data()), repeated.size());
   ASSERT_TRUE(spelled.ok());
@@ -114,7 +114,7 @@ TEST(Wire, RoundTripsEveryTokenKind) {
 TEST(Wire, ChangedRequestTokensAreSpelledOut) {
   LexOptions numbered;
   numbered.number_spans = true;
-  std::string bytes = encode_wire(lex("(Self) x", numbered).value());
+  std::string bytes(encode_wire(lex("(Self) x", numbered).value()));
   auto request = decode_wire(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   ASSERT_TRUE(request.ok());
   // A group copied from the request with other contents, a token given another span.
@@ -124,7 +124,7 @@ TEST(Wire, ChangedRequestTokensAreSpelledOut) {
   out[0] = TokenTree::group(out[0].delimiter, contents, out[0].span, out[0].open, out[0].close);
   respan(out, 0);
   extend(out, *request);
-  std::string answer = encode_wire(out);
+  std::string answer(encode_wire(out));
   auto back = decode_answer(reinterpret_cast<const unsigned char*>(answer.data()), answer.size(),
                             &*request);
   ASSERT_TRUE(back.ok());
@@ -141,7 +141,7 @@ TEST(Wire, CallSiteRunsTravelAsText) {
                           {{"name", name}, {"lt", lifetime}});
   out.push_back(integer_token(-5));
   out.push_back(TokenTree::literal("'c'"));  // not a kind we send as text
-  std::string bytes = encode_wire(out);
+  std::string bytes(encode_wire(out));
   EXPECT_EQ(bytes[0], 'T');
   EXPECT_EQ(bytes.find("Foo"), bytes.find("I") + 9) << "the spanned name travels as its own entry";
   EXPECT_NE(bytes.find("unsafe impl < 'x > :: m :: Pod for"), std::string::npos) << bytes;
@@ -162,7 +162,7 @@ TEST(Wire, TheEnginesOwnPunctsAndIdentifiersJoinFragmentText) {
   TokenStream value{TokenTree::punct('+'), TokenTree::ident("z"), TokenTree::punct('/'),
                     TokenTree::literal("1")};
   TokenStream out = quote("a b #x c d; a b #x c d;", {{"x", value}});
-  std::string bytes = encode_wire(out);
+  std::string bytes(encode_wire(out));
   // `/` could open a comment and a literal is checked by the bridge: they travel on their own.
   EXPECT_EQ(bytes.find("a b + z"), 9u) << bytes;
   EXPECT_NE(bytes.find("P\0\0\0\0/"), std::string::npos);
@@ -176,7 +176,7 @@ TEST(Wire, TheEnginesOwnPunctsAndIdentifiersJoinFragmentText) {
 }
 
 TEST(Wire, MalformedInputIsAnError) {
-  std::string bytes = encode_wire(tokens("(a b)"));
+  std::string bytes(encode_wire(tokens("(a b)")));
   // Every truncation of a valid stream inside an entry is refused, never read past its end.
   for (std::size_t n = 1; n < bytes.size(); ++n) {
     auto r = decode_wire(reinterpret_cast<const unsigned char*>(bytes.data()), n);

@@ -119,7 +119,7 @@ class Compiler {
 
 Template* compile_template(std::string_view source) {
   auto* t = new Template();
-  t->source.assign(source.data(), source.size());
+  t->source = source;
   // Compiled templates outlive the request that first quotes them.
   PermanentAllocations permanent;
   auto lexed = lex(source);
@@ -225,7 +225,7 @@ const Template& compiled_path(const char* prefix, const char* name) {
   static auto* cache = new TemplateCache<std::pair<const char*, const char*>>();
   SpinLock lock(cache_lock);
   Template*& slot = cache->slot({prefix, name});
-  if (!slot) slot = compile_template(std::string(prefix) + "::" + name);
+  if (!slot) slot = compile_template(Text(prefix) + "::" + name);
   return *slot;
 }
 

@@ -7,9 +7,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "base/vec.h"
 #include "tokens/token.h"
 
@@ -17,13 +17,13 @@ namespace memcraft {
 
 struct Fragment {
   TokenStream tokens;  // the run, call-site spans
-  std::string text;    // the run as source text
+  Text text;           // the run as source text
 };
 
 // Compiled templates and their fragments live as long as the process: quoted tokens point at
 // them.
 struct Template {
-  std::string source;
+  Text source;
   TokenStream tokens;  // constant runs replaced by fragments
   Vec<const Fragment*> fragments;
 };

@@ -1,6 +1,5 @@
 #include "tokens/token.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -183,7 +182,8 @@ TokenStream flatten(TokenSlice stream) {
 
 void reserve_more(TokenStream& out, std::size_t n) {
   if (out.capacity() - out.size() >= n) return;
-  out.reserve(std::max(out.size() + n, 2 * out.capacity()));
+  const std::size_t need = out.size() + n, doubled = 2 * out.capacity();
+  out.reserve(need > doubled ? need : doubled);
 }
 
 void extend(TokenStream& out, TokenSlice more) {

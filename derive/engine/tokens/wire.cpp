@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <string>
 #include <utility>
 
 #include "base/arena.h"
 #include "base/option.h"
 #include "base/punct.h"
+#include "base/text.h"
 #include "base/vec.h"
 #include "tokens/lexer.h"
 #include "tokens/template.h"
@@ -507,10 +507,10 @@ WireBuffer encode_wire_malloc(TokenSlice stream) {
   return writer.release();
 }
 
-std::string encode_wire(TokenSlice stream) {
+Text encode_wire(TokenSlice stream) {
   WireWriter writer;
   Encoder(writer).answer(stream);
-  return std::string(writer.bytes());
+  return Text(writer.bytes());
 }
 
 }  // namespace memcraft

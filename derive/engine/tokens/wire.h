@@ -23,9 +23,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "base/vec.h"
 #include "tokens/token.h"
 
@@ -44,7 +44,7 @@ Result<TokenStream> decode_answer(const unsigned char* data, std::size_t len,
                                   const TokenStream* request);
 
 // Writes an answer.
-std::string encode_wire(TokenSlice stream);
+Text encode_wire(TokenSlice stream);
 // The same into memory from malloc, which the caller frees with `std::free`.
 struct WireBuffer {
   std::uint8_t* data;

@@ -46,7 +46,7 @@ TEST(Wire, DeepNestingDecodesWithoutRecursion) {
   ASSERT_EQ(level.size(), 1u);
   EXPECT_TRUE(level[0].is_ident("x"));
   // The encoder writes back what was read.
-  std::string again = encode_wire(*decoded);
+  std::string again(encode_wire(*decoded));
   ASSERT_TRUE(
       decode_answer(reinterpret_cast<const unsigned char*>(again.data()), again.size(), &*decoded)
           .ok());

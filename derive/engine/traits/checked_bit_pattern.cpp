@@ -1,8 +1,8 @@
 #include "traits/checked_bit_pattern.h"
 
-#include <string>
 #include <utility>
 
+#include "base/text.h"
 #include "front/crate_path.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
@@ -104,7 +104,7 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
     const Field& field = fields.fields[i];
     field_names.push_back(
         field.name ? TokenStream{*field.name}
-                   : TokenStream{TokenTree::ident("field" + std::to_string(i), name.span)});
+                   : TokenStream{TokenTree::ident("field" + decimal_text(i), name.span)});
     field_types.push_back(field.ty);
   }
 

@@ -1,8 +1,8 @@
 #include "traits/checked_enum_with_fields.h"
 
-#include <string>
 #include <utility>
 
+#include "base/text.h"
 #include "layout/discriminant.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
@@ -22,9 +22,7 @@ SpanId variant_span(const Variant& v) {
 // `#name Variant #variant`, spanned at the variant. A raw variant name loses its `r#` inside
 // the longer identifier (which is then no keyword).
 TokenTree variant_struct_name(const TokenTree& name, const Variant& v) {
-  std::string variant(v.name.text);
-  if (variant.rfind("r#", 0) == 0) variant.erase(0, 2);
-  return suffixed_ident(name, ("Variant" + variant).c_str(), variant_span(v));
+  return suffixed_ident(name, "Variant" + without_raw_prefix(v.name.text), variant_span(v));
 }
 
 // A variant's field types, for a generated struct of their own, where `Self` would mean that
@@ -38,7 +36,7 @@ Vec<TokenStream> field_types(const DeriveItem& item, const Variant& v) {
 
 // The union's field for the bare tag, named so that no variant's field is called the same.
 TokenStream tag_field_name(const Vec<Variant>& variants) {
-  Vec<std::string> taken;
+  Vec<Text> taken;
   taken.reserve(variants.size());
   for (const Variant& v : variants) taken.emplace_back(v.name.text);
   return {TokenTree::ident(fresh_name("__tag", taken))};
@@ -81,7 +79,7 @@ void variant_union_fields(const DeriveItem& item, const Vec<Variant>& variants,
                           Vec<TokenStream>& names, Vec<TokenStream>& bits_names) {
   for (const Variant& v : variants) {
     names.push_back(TokenStream{v.name});
-    std::string bits_name(variant_struct_name(item.name, v).text);
+    Text bits_name(variant_struct_name(item.name, v).text);
     bits_names.push_back(TokenStream{TokenTree::ident(bits_name + "Bits", item.first_span)});
   }
 }

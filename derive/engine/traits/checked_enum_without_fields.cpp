@@ -1,8 +1,8 @@
 #include "traits/checked_enum_without_fields.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "base/sort.h"
 #include "layout/discriminant.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/padding.h"
@@ -53,7 +53,7 @@ Result<TokenStream> validity_test(const Vec<Variant>& variants, SpanId item_span
   }
   // Sorted as the tag type orders them: the literals of an unsigned tag are never negative
   // (the compiler refuses those), so the signed order is the tag's order.
-  std::sort(values.begin(), values.end());
+  heap_sort(values.data(), values.size());
   for (i128 v : values) literals.push_back({integer_token(v, item_span)});
   return quote("#crate::derive::is_one_of(&[ #( #value ),* ], bits)",
                {{"crate", crate_path}, {"value", literals}});

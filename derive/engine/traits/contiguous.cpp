@@ -1,9 +1,9 @@
 #include "traits/contiguous.h"
 
-#include <algorithm>
-#include <string>
 #include <utility>
 
+#include "base/sort.h"
+#include "base/text.h"
 #include "base/vec.h"
 #include "front/crate_path.h"
 #include "layout/discriminant.h"
@@ -20,12 +20,12 @@ const char kNotContiguous[] = "Contiguous requires the enum discriminants to be 
 
 // What to tell the user besides the fixed message: the smallest value in the range that no
 // variant has. (Values that fill their range but repeat are the compiler's to report.)
-std::string not_contiguous_message(Vec<i128> values) {
-  std::sort(values.begin(), values.end());
+Text not_contiguous_message(Vec<i128> values) {
+  heap_sort(values.data(), values.size());
   for (std::size_t i = 0; i + 1 < values.size(); ++i) {
     // values[i] < values[i + 1], so values[i] + 1 cannot overflow.
     if (values[i + 1] != values[i] && values[i + 1] != values[i] + 1)
-      return std::string(kNotContiguous) + ": no variant has the value " + decimal(values[i] + 1);
+      return Text(kNotContiguous) + ": no variant has the value " + decimal(values[i] + 1);
   }
   return kNotContiguous;
 }

@@ -1,8 +1,8 @@
 #include "traits/transparent_wrapper.h"
 
-#include <string>
 #include <utility>
 
+#include "base/text.h"
 #include "front/crate_path.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
@@ -86,7 +86,7 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSli
   if (!wrapped) return SpannedError::call_site(kNeedsAttribute);
 
   // Types match when they are the same tokens; meaning (aliases, full paths) plays no part.
-  const std::string wanted = to_string(wrapped->ty);
+  const Text wanted = to_string(wrapped->ty);
   const TokenSlice* wrapped_field = nullptr;
   Vec<TokenSlice> nonwrapped;
   for (const Field& field : fields->fields) {
@@ -105,7 +105,7 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSli
   Vec<TokenStream> others;
   others.reserve(nonwrapped.size());
   for (TokenSlice ty : nonwrapped) others.push_back(replace_self(ty, item));
-  Vec<std::string> taken;
+  Vec<Text> taken;
   for (const TokenTree& t : crate_path)
     if (t.is_ident()) taken.emplace_back(t.text);
   TokenStream param{TokenTree::ident(fresh_name("Z", taken))};

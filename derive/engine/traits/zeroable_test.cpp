@@ -112,7 +112,7 @@ TEST(Zeroable, ZeroVariant) {
     testing::ParsedItem p(c.item);
     ASSERT_EQ(p.parse_error, "") << c.item;
     auto zero = get_zero_variant(p.item.variants);
-    std::string got = !zero   ? zero.error().message
+    std::string got = !zero   ? std::string(zero.error().message)
                       : *zero ? std::string((*zero)->name.text)
                               : "<none>";
     EXPECT_EQ(got, c.want) << c.item;

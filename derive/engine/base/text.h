@@ -1,0 +1,157 @@
+// Text built by appending: error messages, literal values, printed tokens. Bytes on the heap,
+// with the few operations the engine asks of a string; the standard string header costs every
+// unit of the engine's build more than a tenth of its compile. Its own buffer rather than a
+// `Vec<char>`: appends are one check and one copy, which matters unoptimised.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <utility>
+
+#include "base/always_inline.h"
+
+namespace memcraft {
+
+class Text {
+ public:
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  Text() = default;
+  Text(std::string_view s) { append(s); }               // NOLINT(google-explicit-constructor)
+  Text(const char* s) { append(std::string_view(s)); }  // NOLINT(google-explicit-constructor)
+  Text(std::size_t count, char c) {
+    if (count == 0) return;
+    reserve(count);
+    std::memset(data_, c, count);
+    size_ = count;
+  }
+  Text(const Text& other) { append(other.view()); }
+  Text(Text&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+    other.data_ = nullptr;
+    other.size_ = other.capacity_ = 0;
+  }
+  Text& operator=(const Text& other) {
+    if (this != &other) {
+      size_ = 0;
+      append(other.view());
+    }
+    return *this;
+  }
+  Text& operator=(Text&& other) noexcept {
+    if (this != &other) {
+      std::free(data_);
+      data_ = other.data_;
+      size_ = other.size_;
+      capacity_ = other.capacity_;
+      other.data_ = nullptr;
+      other.size_ = other.capacity_ = 0;
+    }
+    return *this;
+  }
+  ~Text() { std::free(data_); }
+
+  MC_ALWAYS_INLINE std::size_t size() const { return size_; }
+  MC_ALWAYS_INLINE bool empty() const { return size_ == 0; }
+  // Not terminated: print with a length.
+  MC_ALWAYS_INLINE const char* data() const { return data_; }
+  MC_ALWAYS_INLINE std::string_view view() const { return std::string_view(data_, size_); }
+  MC_ALWAYS_INLINE operator std::string_view() const { return view(); }  // NOLINT
+  char operator[](std::size_t i) const { return data_[i]; }
+  char back() const { return data_[size_ - 1]; }
+  const char* begin() const { return data_; }
+  const char* end() const { return data_ + size_; }
+
+  void reserve(std::size_t n) {
+    if (n > capacity_) reallocate(n);
+  }
+  void clear() { size_ = 0; }
+  void push_back(char c) {
+    if (size_ == capacity_) reallocate(capacity_ < 16 ? 32 : 2 * capacity_);
+    data_[size_++] = c;
+  }
+  void pop_back() { --size_; }
+  Text& append(std::string_view s) {
+    const std::size_t n = s.size();
+    if (capacity_ - size_ < n) {
+      const std::size_t need = size_ + n, doubled = 2 * capacity_;
+      reallocate(need > doubled ? need : doubled);
+    }
+    if (n) std::memcpy(data_ + size_, s.data(), n);
+    size_ += n;
+    return *this;
+  }
+  Text& operator+=(std::string_view s) { return append(s); }
+  Text& operator+=(const char* s) { return append(std::string_view(s)); }
+  Text& operator+=(const Text& s) { return append(s.view()); }
+  Text& operator+=(char c) {
+    push_back(c);
+    return *this;
+  }
+
+  std::size_t find(std::string_view needle, std::size_t from = 0) const {
+    return view().find(needle, from);
+  }
+  bool starts_with(std::string_view prefix) const {
+    return view().substr(0, prefix.size()) == prefix;
+  }
+
+  friend Text operator+(Text a, std::string_view b) { return std::move(a.append(b)); }
+  friend Text operator+(Text a, const char* b) { return std::move(a.append(b)); }
+  friend Text operator+(Text a, const Text& b) { return std::move(a.append(b.view())); }
+  friend Text operator+(Text a, char b) { return std::move(a += b); }
+  friend Text operator+(std::string_view a, const Text& b) { return std::move(Text(a).append(b)); }
+  friend Text operator+(const char* a, const Text& b) { return std::move(Text(a).append(b)); }
+
+  friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
+  friend bool operator==(const Text& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(std::string_view a, const Text& b) { return a == b.view(); }
+  friend bool operator==(const Text& a, const char* b) { return a.view() == b; }
+  friend bool operator==(const char* a, const Text& b) { return a == b.view(); }
+  friend bool operator!=(const Text& a, const Text& b) { return !(a == b); }
+  friend bool operator!=(const Text& a, std::string_view b) { return !(a == b); }
+  friend bool operator!=(std::string_view a, const Text& b) { return !(a == b); }
+  friend bool operator!=(const Text& a, const char* b) { return !(a == b); }
+  friend bool operator!=(const char* a, const Text& b) { return !(a == b); }
+  friend bool operator<(const Text& a, const Text& b) { return a.view() < b.view(); }
+
+  // For any output stream (the tests' printers), without including one here.
+  template <class Stream>
+  friend auto operator<<(Stream& out, const Text& t)
+      -> decltype(out.write(static_cast<const char*>(nullptr), 1)) {
+    return out.write(t.data(), static_cast<long>(t.size()));
+  }
+
+ private:
+  // Messages are short: the first buffer holds most of them whole.
+  void reallocate(std::size_t capacity) {
+    if (capacity < 32) capacity = 32;
+    void* fresh = std::realloc(data_, capacity);
+    if (!fresh) throw std::bad_alloc();
+    data_ = static_cast<char*>(fresh);
+    capacity_ = capacity;
+  }
+
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+// The decimal digits of `value`.
+inline Text decimal_text(std::uint64_t value) {
+  char digits[20];
+  std::size_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value);
+  Text out;
+  out.reserve(n);
+  while (n > 0) out.push_back(digits[--n]);
+  return out;
+}
+
+}  // namespace memcraft

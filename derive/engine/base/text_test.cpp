@@ -1,0 +1,46 @@
+// Text: what the engine builds messages and literals with.
+#include "base/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace memcraft {
+namespace {
+
+TEST(Text, ConcatenatesAndComparesWithEveryKindOfString) {
+  Text a = "derive(";
+  Text b = a + std::string_view("Pod") + ')' + " was applied";
+  EXPECT_EQ(b, "derive(Pod) was applied");
+  EXPECT_EQ(a, "derive(");  // `+` copies its left side
+  EXPECT_EQ("x" + Text("y") + Text("z"), "xyz");
+  Text c;
+  c += "ab";
+  c += 'c';
+  c += Text("de");
+  EXPECT_EQ(c.view(), "abcde");
+  EXPECT_EQ(c.size(), 5u);
+  EXPECT_TRUE(c != "abcd");
+  EXPECT_TRUE(Text("abc") < Text("abd"));
+  EXPECT_EQ(c.find("cd"), 2u);
+  EXPECT_EQ(c.find("x"), Text::npos);
+  EXPECT_TRUE(c.starts_with("ab"));
+  EXPECT_FALSE(c.starts_with("abcdef"));
+  EXPECT_EQ(Text(3, '#'), "###");
+  EXPECT_TRUE(Text(0, '#').empty());
+  EXPECT_TRUE(Text().empty());
+  // Bytes, not C strings: a NUL inside is kept.
+  Text nul(std::string_view("a\0b", 3));
+  EXPECT_EQ(nul.size(), 3u);
+  EXPECT_EQ(std::string(nul), std::string("a\0b", 3));
+}
+
+TEST(Text, DecimalDigits) {
+  EXPECT_EQ(decimal_text(0), "0");
+  EXPECT_EQ(decimal_text(4096), "4096");
+  EXPECT_EQ(decimal_text(UINT64_MAX), std::to_string(UINT64_MAX));
+}
+
+}  // namespace
+}  // namespace memcraft
