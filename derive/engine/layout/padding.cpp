@@ -23,30 +23,49 @@ Text padding_message(const char* for_trait) {
 
 // The comparison is handed to a const fn of the runtime rather than written as `assert!`: the
 // macro's message formatting, expanded and checked once per derived item, was most of what the
-// assertion cost a user's `cargo check` (2000 three-field structs: 1.08 s over bare impls with
-// `assert!`, 0.66 s this way). Up to `kChainedSizes` sizes are added with `+`, the cheapest form
-// to evaluate; past that they are a flat array summed by a loop in the runtime, so the
+// assertion cost a user's `cargo check`. Up to `kSizesPerCall` parts, one call names the item's
+// type and every part's (`__assert_no_padding_N::<Item, Part1, ..., PartN>`), which is cheaper to
+// check than a `size_of` call per part; past that the parts go in chunks of as many to
+// `__size_sum_N`, whose results are a flat array summed by a loop in the runtime, so the
 // expression's depth never grows with the fields (one chain of `+` nests once per term, and the
 // compiler's stack overflows at a few thousand). Helpers, not `let`s in a block, so that no name
 // of the user's (a constant `i` or `sum`) can turn a binding into a pattern.
-constexpr std::size_t kChainedSizes = 16;
+constexpr std::size_t kSizesPerCall = 16;
+
+TokenTree numbered_helper(const char* prefix, std::size_t n) {
+  return TokenTree::ident(prefix + decimal_text(n));
+}
 
 TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenSlice>& parts,
                                const Text& message, TokenSlice crate_path) {
   TokenTree literal = string_token(message);
-  TokenStream sum;
   if (parts.empty()) {
-    sum.push_back(integer_token(0));
-  } else if (parts.size() <= kChainedSizes) {
-    sum = quote("#( ::core::mem::size_of::< #part >() )+*", {{"part", parts}});
-  } else {
-    sum = quote("#crate::__sum_of_sizes(&[ #( ::core::mem::size_of::< #part >() ),* ])",
-                {{"crate", crate_path}, {"part", parts}});
+    return quote(
+        "const _: () = #crate::__assert_no_padding(::core::mem::size_of::< #name >() == 0, "
+        "#message);",
+        {{"name", item.name}, {"crate", crate_path}, {"message", literal}});
+  }
+  if (parts.size() <= kSizesPerCall) {
+    return quote("const _: () = #crate::#assert::< #name, #( #part ),* >(#message);",
+                 {{"crate", crate_path},
+                  {"assert", numbered_helper("__assert_no_padding_", parts.size())},
+                  {"name", item.name},
+                  {"part", parts},
+                  {"message", literal}});
+  }
+  Vec<TokenStream> chunks;
+  chunks.reserve((parts.size() + kSizesPerCall - 1) / kSizesPerCall);
+  for (std::size_t at = 0; at < parts.size(); at += kSizesPerCall) {
+    const std::size_t n = parts.size() - at < kSizesPerCall ? parts.size() - at : kSizesPerCall;
+    Vec<TokenSlice> chunk(parts.begin() + at, parts.begin() + at + n);
+    chunks.push_back(quote(
+        "#crate::#sum::< #( #part ),* >()",
+        {{"crate", crate_path}, {"sum", numbered_helper("__size_sum_", n)}, {"part", chunk}}));
   }
   return quote(
-      "const _: () = #crate::__assert_no_padding(::core::mem::size_of::< #name >() == #sum, "
-      "#message);",
-      {{"name", item.name}, {"crate", crate_path}, {"sum", sum}, {"message", literal}});
+      "const _: () = #crate::__assert_no_padding(::core::mem::size_of::< #name >() == "
+      "#crate::__sum_of_sizes(&[ #( #chunk ),* ]), #message);",
+      {{"name", item.name}, {"crate", crate_path}, {"chunk", chunks}, {"message", literal}});
 }
 
 TokenStream discriminant_part(const DeriveItem& item) {

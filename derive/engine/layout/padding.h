@@ -7,11 +7,12 @@
 
 namespace memcraft {
 
-// `const _: () = #crate::__assert_no_padding(::core::mem::size_of::<#name>() == #sum, #message);`,
-// `#sum` adding the parts' sizes (`0` for none; past 16 parts, `#crate::__sum_of_sizes(&[...])`
-// over a flat array), the parts being the fields, after `#nameDiscriminant` for an enum variant.
-// The message is "derive(#for_trait) was applied to a type with padding", followed by ": in variant
-// `V`" for a variant.
+// `const _: () = #crate::__assert_no_padding_N::<#name, Part1, ..., PartN>(#message);` for one to
+// 16 parts, the parts being the fields, after `#nameDiscriminant` for an enum variant; past 16,
+// `#crate::__assert_no_padding(::core::mem::size_of::<#name>() == #sum, #message)` with `#sum`
+// `#crate::__sum_of_sizes(&[...])` over the parts' `#crate::__size_sum_N::<...>()` in chunks of
+// 16 (and `0` for no parts). The message is "derive(#for_trait) was applied to a type with
+// padding", followed by ": in variant `V`" for a variant.
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
                                                const char* for_trait, TokenSlice crate_path);
 

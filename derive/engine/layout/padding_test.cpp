@@ -14,32 +14,42 @@ using testing::ParsedItem;
 TokenStream canon_tokens(const char* rust) { return *lex(rust); }
 
 TEST(NoPadding, SumsThePartsOfAStructOrVariant) {
-  using testing::size_sum;
-  // Sixteen fields still add up with `+`; the seventeenth makes the sum one flat array.
-  std::string sixteen = "struct S(", seventeen;
+  using testing::no_padding;
+  // Sixteen fields still go to one call; the seventeenth makes the sum a flat array of chunks.
+  std::string sixteen = "struct S(", seventeen, thirty_three;
   for (int i = 0; i < 16; ++i) sixteen += "u8, ";
   seventeen = sixteen + "u16);";
+  thirty_three = sixteen;
+  for (int i = 0; i < 16; ++i) thirty_three += "u8, ";
+  thirty_three += "u32);";
   sixteen += ");";
   const char* u8 = "u8";
   struct Case {
     std::string item;
     int variant;
-    std::string sizes;
+    std::string want;
   };
   const Case cases[] = {
-      {"#[repr(C)] struct S { a: u8, b: u16, c: u32 }", -1, size_sum({"u8", "u16", "u32"})},
-      {"struct S(u8, u8);", -1, size_sum({"u8", "u8"})},
-      {"struct S { a: [u32; 3] }", -1, size_sum({"[u32; 3]"})},
-      {"struct S;", -1, "0"},
-      {"struct S {}", -1, "0"},
-      {"struct S();", -1, "0"},
-      {"union S { a: u8, b: u16 }", -1, size_sum({"u8", "u16"})},
-      {sixteen, -1, size_sum({u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8})},
+      {"#[repr(C)] struct S { a: u8, b: u16, c: u32 }", -1,
+       no_padding("S", "Pod", {"u8", "u16", "u32"})},
+      {"struct S(u8, u8);", -1, no_padding("S", "Pod", {"u8", "u8"})},
+      {"struct S { a: [u32; 3] }", -1, no_padding("S", "Pod", {"[u32; 3]"})},
+      {"struct S;", -1, no_padding("S", "Pod", {})},
+      {"struct S {}", -1, no_padding("S", "Pod", {})},
+      {"struct S();", -1, no_padding("S", "Pod", {})},
+      {"union S { a: u8, b: u16 }", -1, no_padding("S", "Pod", {"u8", "u16"})},
+      {sixteen, -1,
+       no_padding("S", "Pod", {u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8})},
       {seventeen, -1,
-       size_sum({u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, "u16"})},
+       no_padding("S", "Pod",
+                  {u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, "u16"})},
+      {thirty_three, -1,
+       no_padding("S", "Pod", {u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8,   u8,
+                               u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, "u32"})},
       // A variant's parts are the tag, named by the discriminant enum, and its fields.
-      {"#[repr(u8)] enum S { A(u8, u8), B }", 0, size_sum({"SDiscriminant", "u8", "u8"})},
-      {"#[repr(u8)] enum S { A(u8, u8), B }", 1, size_sum({"SDiscriminant"})},
+      {"#[repr(u8)] enum S { A(u8, u8), B }", 0,
+       no_padding("S", "Pod", {"SDiscriminant", "u8", "u8"}, "A")},
+      {"#[repr(u8)] enum S { A(u8, u8), B }", 1, no_padding("S", "Pod", {"SDiscriminant"}, "B")},
   };
   const TokenStream crate = canon_tokens("::memcraft");
   for (const Case& c : cases) {
@@ -49,13 +59,7 @@ TEST(NoPadding, SumsThePartsOfAStructOrVariant) {
         c.variant < 0 ? nullptr : &p.item.variants[static_cast<std::size_t>(c.variant)];
     auto out = generate_assert_no_padding(p.item, v, "Pod", crate);
     ASSERT_TRUE(out.ok()) << c.item;
-    const std::string message =
-        std::string("derive(Pod) was applied to a type with padding") +
-        (v ? std::string(": in variant `") + std::string(v->name.text) + "`" : "");
-    EXPECT_EQ(canon(to_string(*out)),
-              canon(std::string("const _: () = ::memcraft::__assert_no_padding(") +
-                    "::core::mem::size_of::<S>() == " + c.sizes + ", \"" + message + "\");"))
-        << c.item;
+    EXPECT_EQ(canon(to_string(*out)), canon(c.want)) << c.item;
   }
 }
 
@@ -90,8 +94,7 @@ TEST(NoPadding, SelfIsTheItemsName) {
   ParsedItem p("#[repr(C)] struct S { a: u8, b: PhantomData<Self> }");
   auto out = generate_assert_no_padding(p.item, nullptr, "Pod", canon_tokens("::memcraft"));
   ASSERT_TRUE(out.ok());
-  EXPECT_NE(canon(to_string(*out)).find(canon("::core::mem::size_of::<PhantomData<S>>()")),
-            std::string::npos)
+  EXPECT_NE(canon(to_string(*out)).find(canon("::<S, u8, PhantomData<S>>")), std::string::npos)
       << to_string(*out);
   EXPECT_EQ(testing::find_ident(*out, "Self"), nullptr);
 }
@@ -100,9 +103,7 @@ TEST(NoPadding, FieldlessEnumIsItsTag) {
   ParsedItem p("#[repr(u8, align(4))] enum E { A, B }");
   EXPECT_EQ(
       canon(to_string(generate_assert_enum_is_its_tag(p.item, "NoUninit", canon_tokens("::m")))),
-      canon("const _: () = ::m::__assert_no_padding(::core::mem::size_of::<E>() == "
-            "::core::mem::size_of::<EDiscriminant>(), "
-            "\"derive(NoUninit) was applied to a type with padding\");"));
+      canon(testing::no_padding("E", "NoUninit", {"EDiscriminant"}, "", "::m")));
 }
 
 }  // namespace

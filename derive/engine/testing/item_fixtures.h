@@ -2,10 +2,12 @@
 // assertion text.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "syntax/parser.h"
 #include "testing/golden.h"
@@ -103,29 +105,42 @@ inline std::string fields_check(std::string_view trait,
          " { fn assert_impl<T: " + std::string(trait) + ">() {} " + calls + "} };";
 }
 
-// The sum of the parts' sizes in the padding assertion: `0`, a chain of `+` up to 16 parts, a
-// flat `#crate::__sum_of_sizes(&[...])` past that.
-inline std::string size_sum(std::initializer_list<std::string_view> parts,
-                            std::string_view crate = "::memcraft") {
-  if (parts.size() == 0) return "0";
-  const bool chained = parts.size() <= 16;
-  std::string out;
-  for (std::string_view p : parts) {
-    if (!out.empty()) out += chained ? " + " : ", ";
-    out += "::core::mem::size_of::<" + std::string(p) + ">()";
-  }
-  return chained ? out : std::string(crate) + "::__sum_of_sizes(&[" + out + "])";
-}
-
-// The padding assertion; `variant` names the enum variant it is for.
+// The padding assertion; `variant` names the enum variant it is for. One to 16 parts go to one
+// `#crate::__assert_no_padding_N::<Name, Part...>` call; no parts compare the size with `0`; more
+// are summed in chunks of 16 by `#crate::__size_sum_N::<Part...>()` into a flat
+// `#crate::__sum_of_sizes(&[...])`.
 inline std::string no_padding(std::string_view name, std::string_view trait,
                               std::initializer_list<std::string_view> parts,
                               std::string_view variant = "",
                               std::string_view crate = "::memcraft") {
   std::string message = "derive(" + std::string(trait) + ") was applied to a type with padding";
   if (!variant.empty()) message += ": in variant `" + std::string(variant) + "`";
-  return "const _: () = " + std::string(crate) + "::__assert_no_padding(::core::mem::size_of::<" +
-         std::string(name) + ">() == " + size_sum(parts, crate) + ", \"" + message + "\");";
+  const std::string literal = "\"" + message + "\"";
+  const std::string krate(crate);
+  const std::vector<std::string_view> list(parts);
+  auto types = [&](std::size_t from, std::size_t n) {
+    std::string out;
+    for (std::size_t i = from; i < from + n; ++i)
+      out += (i > from ? ", " : "") + std::string(list[i]);
+    return out;
+  };
+  if (list.empty()) {
+    return "const _: () = " + krate + "::__assert_no_padding(::core::mem::size_of::<" +
+           std::string(name) + ">() == 0, " + literal + ");";
+  }
+  if (list.size() <= 16) {
+    return "const _: () = " + krate + "::__assert_no_padding_" + std::to_string(list.size()) +
+           "::<" + std::string(name) + ", " + types(0, list.size()) + ">(" + literal + ");";
+  }
+  std::string chunks;
+  for (std::size_t at = 0; at < list.size(); at += 16) {
+    const std::size_t n = std::min<std::size_t>(16, list.size() - at);
+    if (at) chunks += ", ";
+    chunks += krate + "::__size_sum_" + std::to_string(n) + "::<" + types(at, n) + ">()";
+  }
+  return "const _: () = " + krate + "::__assert_no_padding(::core::mem::size_of::<" +
+         std::string(name) + ">() == " + krate + "::__sum_of_sizes(&[" + chunks + "]), " + literal +
+         ");";
 }
 
 }  // namespace memcraft::testing
