@@ -21,6 +21,33 @@ struct Vertex {
     id: u32,
 }
 
+// The padding assertion names up to sixteen field types in one call, and sums more in chunks
+// of sixteen: both sides of each boundary, with the sizes mixed so that a chunk summed twice
+// or left out would be caught.
+#[derive(Clone, Copy, Pod, Zeroable)]
+#[repr(C)]
+struct SixteenFields(u64, u32, u32, u16, u16, u16, u16, u8, u8, u8, u8, u8, u8, u8, u8, [u8; 8]);
+
+#[derive(Clone, Copy, Pod, Zeroable)]
+#[repr(C)]
+struct SeventeenFields(u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, [u8; 16]);
+
+#[rustfmt::skip]
+#[derive(Clone, Copy, Pod, Zeroable)]
+#[repr(C)]
+struct ThirtyThreeFields(
+    u64, u64, u64, u64, u64, u64, u64, u64, u64, u64, u64, u64, u64, u64, u64, u64,
+    u32, u32, u32, u32, u32, u32, u32, u32, u32, u32, u32, u32, u32, u32, u32, u32,
+    [u64; 3],
+);
+
+#[test]
+fn many_fields_are_summed_whole() {
+    assert_eq!(memcraft::bytes_of(&<SixteenFields as Zeroable>::zeroed()).len(), 40);
+    assert_eq!(memcraft::bytes_of(&<SeventeenFields as Zeroable>::zeroed()).len(), 32);
+    assert_eq!(memcraft::bytes_of(&<ThirtyThreeFields as Zeroable>::zeroed()).len(), 216);
+}
+
 #[test]
 fn pod_structs_round_trip_through_bytes() {
     let vertices =

@@ -14,3 +14,9 @@ pub struct Packed {
     a: u8,
     b: u32,
 }
+
+// Past sixteen fields the sizes are summed in chunks; the padding before the `u32` is still
+// found.
+#[derive(Clone, Copy, Zeroable, Pod)] //~ ERROR derive(Pod) was applied to a type with padding
+#[repr(C)]
+pub struct ManyPadded(u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u32);
