@@ -1,5 +1,7 @@
 #include "layout/padding.h"
 
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "base/text.h"
@@ -31,9 +33,16 @@ Text padding_message(const char* for_trait) {
 // compiler's stack overflows at a few thousand). Helpers, not `let`s in a block, so that no name
 // of the user's (a constant `i` or `sum`) can turn a binding into a pattern.
 constexpr std::size_t kSizesPerCall = 16;
+static_assert(kSizesPerCall < 100, "numbered_helper writes at most two digits");
 
-TokenTree numbered_helper(const char* prefix, std::size_t n) {
-  return TokenTree::ident(prefix + decimal_text(n));
+// `prefix` and the number `n` (at most `kSizesPerCall`) as one identifier.
+TokenTree numbered_helper(std::string_view prefix, std::size_t n) {
+  char name[32];
+  std::size_t size = prefix.size();
+  std::memcpy(name, prefix.data(), size);
+  if (n >= 10) name[size++] = static_cast<char>('0' + n / 10);
+  name[size++] = static_cast<char>('0' + n % 10);
+  return TokenTree::ident(std::string_view(name, size));
 }
 
 TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenSlice>& parts,

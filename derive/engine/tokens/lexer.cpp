@@ -184,7 +184,7 @@ class Lexer {
 
   bool literal_from(std::size_t start, TokenStream& out) {
     skip_suffix();
-    out.push_back(TokenTree::literal(Text(src_.substr(start, pos_ - start)), next_span(start)));
+    out.push_back(TokenTree::literal(src_.substr(start, pos_ - start), next_span(start)));
     return true;
   }
 
@@ -244,12 +244,12 @@ class Lexer {
         return false;
       }
       pos_ = end;
-      out.push_back(TokenTree::ident(Text(src_.substr(start, pos_ - start)), next_span(start)));
+      out.push_back(TokenTree::ident(src_.substr(start, pos_ - start), next_span(start)));
       return true;
     }
     if (std::size_t len = ident_start_at(src_, pos_)) {
       pos_ = ident_continue_end(src_, pos_ + len);
-      out.push_back(TokenTree::ident(Text(src_.substr(start, pos_ - start)), next_span(start)));
+      out.push_back(TokenTree::ident(src_.substr(start, pos_ - start), next_span(start)));
       return true;
     }
     if (is_punct_char(c) && c != '\'') {
@@ -284,8 +284,8 @@ class Lexer {
         out.push_back(TokenTree::punct('\'', Spacing::Joint, next_span(start)));
         std::size_t id_start = pos_ + 1;
         pos_ = ident_end;
-        out.push_back(TokenTree::ident(Text(src_.substr(id_start, ident_end - id_start)),
-                                       next_span(id_start)));
+        out.push_back(
+            TokenTree::ident(src_.substr(id_start, ident_end - id_start), next_span(id_start)));
         return true;
       }
     }

@@ -264,13 +264,15 @@ MC_ALWAYS_INLINE bool is_textable(const TokenTree& t) {
 // Writes an answer. Adjacent fragments, with the engine's own puncts and identifiers between
 // them, travel as one text. A text of fragments alone that appears more than once is numbered
 // (1, 2, ... in order of first appearance) and sent once, then repeated by number; any other
-// text goes without a number, so the bridge keeps only those it will clone.
+// text goes without a number, so the bridge keeps only those it will clone. One pass: a run's
+// first text is written unnumbered, and the numbers are filled in at the end, once it is known
+// which runs came back.
 class Encoder {
  public:
   explicit Encoder(WireWriter& out) : out_(out) {}
   void answer(TokenSlice s) {
-    count(s);
     stream(s);
+    number_repeated_runs();
   }
 
  private:
@@ -278,8 +280,13 @@ class Encoder {
   struct Run {
     const TokenTree* first;
     std::size_t length;
-    std::uint32_t count;
-    std::uint32_t number;  // 0 until sent, when it appears more than once
+    std::size_t number_at;  // where its first text's number is written
+    std::uint32_t number;   // 0 while it has appeared once
+  };
+  // A repetition written before the run's number was known.
+  struct Repeat {
+    std::size_t run;
+    std::size_t number_at;
   };
   // The tokens from `i` that travel as one text; `pure` when they are all fragments.
   struct Segment {
@@ -300,40 +307,18 @@ class Encoder {
     for (std::size_t k = i; k < end; ++k) pure = pure && s[k].is_fragment();
     return Segment{end - i, pure};
   }
-  Run* find(const TokenTree* first, std::size_t length) {
-    for (Run& r : runs_) {
-      if (r.length != length) continue;
+  // The index of the run of these fragments in `runs_`, or `runs_.size()`.
+  std::size_t find(const TokenTree* first, std::size_t length) const {
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+      if (runs_[r].length != length) continue;
       bool same = true;
       for (std::size_t k = 0; k < length && same; ++k)
-        same = r.first[k].fragment == first[k].fragment;
-      if (same) return &r;
+        same = runs_[r].first[k].fragment == first[k].fragment;
+      if (same) return r;
     }
-    return nullptr;
+    return runs_.size();
   }
-  // Without recursion, here and in `stream`: the answer nests as deep as the item does.
-  void count(TokenSlice top) {
-    Vec<const TokenSlice*, ArenaBytes> pending{&top};
-    while (!pending.empty()) {
-      TokenSlice s = *pending.back();
-      pending.pop_back();
-      for (std::size_t i = 0; i < s.size();) {
-        Segment g = is_textable(s[i]) ? segment(s, i) : Segment{0, true};
-        if (g.length == 0) {
-          if (s[i].is_group()) pending.push_back(&s[i].stream);
-          ++i;
-          continue;
-        }
-        if (g.pure) {
-          if (Run* r = find(&s[i], g.length)) {
-            ++r->count;
-          } else {
-            runs_.push_back(Run{&s[i], g.length, 1, 0});
-          }
-        }
-        i += g.length;
-      }
-    }
-  }
+  // Without recursion: the answer nests as deep as the item does.
   void stream(TokenSlice top) {
     struct Frame {
       const TokenSlice* stream;
@@ -361,7 +346,7 @@ class Encoder {
         // One token alone between others is cheaper built than lexed.
         tree(s[i].fragment->tokens[0]);
       } else if (g.pure) {
-        run(*find(&s[i], g.length));
+        run(&s[i], g.length);
       } else if (g.length == 1) {
         tree(s[i]);
       } else {
@@ -389,29 +374,44 @@ class Encoder {
     }
     out_.set_u32(length_at, static_cast<std::uint32_t>(out_.size() - length_at - 4));
   }
-  void run(Run& r) {
-    if (r.number) {
+  void run(const TokenTree* first, std::size_t length) {
+    const std::size_t r = find(first, length);
+    if (r < runs_.size()) {
       out_.put('R');
-      out_.put_u32(r.number);
+      repeats_.push_back(Repeat{r, out_.size()});
+      out_.put_u32(0);
       return;
     }
-    if (r.count > 1) r.number = ++numbered_;
     out_.put('T');
-    out_.put_u32(r.number);
-    std::size_t size = r.length - 1;
-    for (std::size_t k = 0; k < r.length; ++k) size += r.first[k].fragment->text.size();
+    runs_.push_back(Run{first, length, out_.size(), 0});
+    out_.put_u32(0);
+    std::size_t size = length - 1;
+    for (std::size_t k = 0; k < length; ++k) size += first[k].fragment->text.size();
     out_.put_u32(static_cast<std::uint32_t>(size));
-    for (std::size_t k = 0; k < r.length; ++k) {
+    for (std::size_t k = 0; k < length; ++k) {
       if (k) out_.put(' ');
-      out_.put(r.first[k].fragment->text);
+      out_.put(first[k].fragment->text);
     }
+  }
+  // Numbers the runs that came back, in order of first appearance, where their first text and
+  // their repetitions were written.
+  void number_repeated_runs() {
+    if (repeats_.empty()) return;
+    for (const Repeat& rep : repeats_) runs_[rep.run].number = 1;  // marks it as repeated
+    std::uint32_t numbered = 0;
+    for (Run& r : runs_) {
+      if (!r.number) continue;
+      r.number = ++numbered;
+      out_.set_u32(r.number_at, r.number);
+    }
+    for (const Repeat& rep : repeats_) out_.set_u32(rep.number_at, runs_[rep.run].number);
   }
   // Writes one token; for a group only its header, the caller writing its contents and end.
   void tree(const TokenTree& t);
 
   WireWriter& out_;
   Vec<Run, ArenaBytes> runs_;
-  std::uint32_t numbered_ = 0;
+  Vec<Repeat, ArenaBytes> repeats_;
 };
 
 void Encoder::tree(const TokenTree& t) {
