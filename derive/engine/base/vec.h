@@ -137,6 +137,13 @@ class Vec {
     }
     ++s_.size;
   }
+  // One more element at the end, for the caller to assign (plain data only: it holds whatever
+  // bytes were there).
+  MC_ALWAYS_INLINE T& push_slot() {
+    static_assert(kTrivial, "push_slot leaves the element unconstructed");
+    if (s_.size == s_.capacity) grow(s_.size + 1);
+    return s_.data[s_.size++];
+  }
   template <class... Args>
   T& emplace_back(Args&&... args) {
     push_back(T(std::forward<Args>(args)...));

@@ -89,26 +89,36 @@ class WireReader {
     while (true) {
       unsigned char tag = 0;
       if (!read_u8(tag)) return open.empty();
-      TokenTree t = blank;  // a copy of plain data: no constructor calls unoptimised
       switch (tag) {
-        case 'I':
+        // Single tokens are read into their place at the end of the stream (a failed read ends
+        // the request, so a half-read one is never seen).
+        case 'I': {
+          TokenTree& t = out->push_slot();
+          t = blank;  // a copy of plain data: no constructor calls unoptimised
           t.kind = TokenKind::Ident;
           if (!read_span(t.span) || !read_text(t.text) || t.text.empty()) return false;
-          break;
-        case 'L':
+          continue;
+        }
+        case 'L': {
+          TokenTree& t = out->push_slot();
+          t = blank;
           t.kind = TokenKind::Literal;
           if (!read_span(t.span) || !read_text(t.text) || t.text.empty()) return false;
-          break;
+          continue;
+        }
         case 'P': {
+          TokenTree& t = out->push_slot();
+          t = blank;
           unsigned char ch = 0, spacing = 0;
           t.kind = TokenKind::Punct;
           if (!read_span(t.span) || !read_u8(ch) || !read_u8(spacing) || spacing > 1) return false;
           t.ch = static_cast<char>(ch);
           if (!is_punct_char(t.ch)) return false;
           t.spacing = spacing ? Spacing::Joint : Spacing::Alone;
-          break;
+          continue;
         }
         case 'G': {
+          TokenTree t = blank;
           unsigned char delim = 0;
           t.kind = TokenKind::Group;
           if (!read_u8(delim) || delim > 3) return false;
@@ -162,7 +172,6 @@ class WireReader {
         default:
           return false;
       }
-      out->push_back(t);
     }
   }
 
