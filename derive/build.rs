@@ -39,6 +39,12 @@ use toolchain::{concat, replaced, Family, Opt};
 /// | g++ 12   | 2.4 s, 40 us | 3.4 s, 12 us | 6.8 s, 8 us  |
 /// | clang 14 | 1.5 s, 45 us | 9.6 s, -     | 11.2 s, -    |
 ///
+/// What each unit includes matters too: g++ parsed the engine's standard headers in 0.27 to
+/// 0.30 s per unit, 0.11 s without `<string>`, `<vector>` and `<algorithm>`, which the engine
+/// therefore does without (`scripts/check-layers` refuses them). At -O0 the rest of a unit's
+/// compile is our own code: exceptions, RTTI and the other code generation flags tried made no
+/// difference beyond noise.
+///
 /// Every compiler gets `-O0` (`Opt::None`; MSVC `/Od`). The optimisers cost more of every clean
 /// build than they save: a clean debug build of this crate on two cores (`BENCH_CPUS=0-1
 /// build-bench`) took 3.8 s at -O0 and 4.8 s at -Og with g++ (the syn-based derive 5.1 to
