@@ -58,6 +58,7 @@ class Text {
   MC_ALWAYS_INLINE bool empty() const { return size_ == 0; }
   // Not terminated: print with a length.
   MC_ALWAYS_INLINE const char* data() const { return data_; }
+  MC_ALWAYS_INLINE char* data() { return data_; }
   MC_ALWAYS_INLINE std::string_view view() const { return std::string_view(data_, size_); }
   MC_ALWAYS_INLINE operator std::string_view() const { return view(); }  // NOLINT
   char operator[](std::size_t i) const { return data_[i]; }
@@ -69,17 +70,29 @@ class Text {
     if (n > capacity_) reallocate(n);
   }
   void clear() { size_ = 0; }
-  void push_back(char c) {
-    if (size_ == capacity_) reallocate(capacity_ < 16 ? 32 : 2 * capacity_);
+  MC_ALWAYS_INLINE void push_back(char c) {
+    if (size_ == capacity_) grow(1);
     data_[size_++] = c;
+  }
+  // `n` more bytes at the end, for the caller to fill.
+  MC_ALWAYS_INLINE char* extend(std::size_t n) {
+    if (capacity_ - size_ < n) grow(n);
+    char* at = data_ + size_;
+    size_ += n;
+    return at;
+  }
+  // The bytes, from malloc: the caller's to free (never null). The text is left empty.
+  char* release() {
+    if (!data_) reallocate(1);
+    char* out = data_;
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+    return out;
   }
   void pop_back() { --size_; }
   Text& append(std::string_view s) {
     const std::size_t n = s.size();
-    if (capacity_ - size_ < n) {
-      const std::size_t need = size_ + n, doubled = 2 * capacity_;
-      reallocate(need > doubled ? need : doubled);
-    }
+    if (capacity_ - size_ < n) grow(n);
     if (n) std::memcpy(data_ + size_, s.data(), n);
     size_ += n;
     return *this;
@@ -126,6 +139,11 @@ class Text {
   }
 
  private:
+  // Room for `more` bytes past the end; capacities at least double, so appending stays linear.
+  void grow(std::size_t more) {
+    const std::size_t need = size_ + more, doubled = 2 * capacity_;
+    reallocate(need > doubled ? need : doubled);
+  }
   // Messages are short: the first buffer holds most of them whole.
   void reallocate(std::size_t capacity) {
     if (capacity < 32) capacity = 32;

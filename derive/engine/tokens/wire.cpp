@@ -1,8 +1,5 @@
 #include "tokens/wire.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <new>
 #include <utility>
 
 #include "base/arena.h"
@@ -196,68 +193,41 @@ void index_inputs(TokenSlice s, Vec<std::pair<SpanId, const TokenTree*>>& out) {
   }
 }
 
-// The answer's bytes, written a byte or a word at a time; capacity doubles. Its own buffer with
-// inlined writes rather than a standard string (a call per byte unoptimised) or a `Vec<char>`
-// (measured: 9% more engine time per derive, unoptimised). The buffer is malloc's, so the C
-// entry hands it to the caller as it is.
+// The answer's bytes, written a byte or a word at a time into a `Text` (inlined writes: a
+// standard string makes a call per byte unoptimised, and a `Vec<char>` measured 9% more engine
+// time per derive). Its buffer is malloc's, so the C entry hands it to the caller as it is.
 class WireWriter {
  public:
-  WireWriter() = default;
-  WireWriter(const WireWriter&) = delete;
-  WireWriter& operator=(const WireWriter&) = delete;
-  ~WireWriter() { std::free(data_); }
+  WireWriter() { bytes_.reserve(1024); }
 
-  MC_ALWAYS_INLINE void put(char c) {
-    if (size_ == capacity_) grow(1);
-    data_[size_++] = c;
-  }
-  MC_ALWAYS_INLINE void put_u32(std::uint32_t v) {
-    if (capacity_ - size_ < 4) grow(4);
-    set_u32(size_, v);
-    size_ += 4;
-  }
-  void put(std::string_view s) {
-    const std::size_t n = s.size();
-    if (capacity_ - size_ < n) grow(n);
-    if (n) std::memcpy(data_ + size_, s.data(), n);
-    size_ += n;
-  }
+  MC_ALWAYS_INLINE void put(char c) { bytes_.push_back(c); }
+  MC_ALWAYS_INLINE void put_u32(std::uint32_t v) { write_u32(bytes_.extend(4), v); }
+  void put(std::string_view s) { bytes_.append(s); }
   void put_text(std::string_view s) {
     put_u32(static_cast<std::uint32_t>(s.size()));
     put(s);
   }
-  std::size_t size() const { return size_; }
-  // Writes the word at `at`, inside what is written or reserved.
+  std::size_t size() const { return bytes_.size(); }
+  // Writes the word at `at`, inside what is written.
   MC_ALWAYS_INLINE void set_u32(std::size_t at, std::uint32_t v) {
-    char* p = data_ + at;
+    write_u32(bytes_.data() + at, v);
+  }
+  std::string_view bytes() const { return bytes_.view(); }
+  // The buffer, now the caller's to free (never null); the writer is left empty.
+  WireBuffer release() {
+    const std::size_t size = bytes_.size();
+    return WireBuffer{reinterpret_cast<std::uint8_t*>(bytes_.release()), size};
+  }
+
+ private:
+  MC_ALWAYS_INLINE static void write_u32(char* p, std::uint32_t v) {
     p[0] = static_cast<char>(v & 0xff);
     p[1] = static_cast<char>((v >> 8) & 0xff);
     p[2] = static_cast<char>((v >> 16) & 0xff);
     p[3] = static_cast<char>((v >> 24) & 0xff);
   }
-  std::string_view bytes() const { return std::string_view(data_, size_); }
-  // The buffer, now the caller's to free (never null); the writer is left empty.
-  WireBuffer release() {
-    if (!data_) grow(1);
-    WireBuffer out{reinterpret_cast<std::uint8_t*>(data_), size_};
-    data_ = nullptr;
-    size_ = capacity_ = 0;
-    return out;
-  }
 
- private:
-  void grow(std::size_t more) {
-    std::size_t next = capacity_ ? 2 * capacity_ : 1024;
-    while (next - size_ < more) next *= 2;
-    void* fresh = std::realloc(data_, next);
-    if (!fresh) throw std::bad_alloc();
-    data_ = static_cast<char*>(fresh);
-    capacity_ = next;
-  }
-
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
+  Text bytes_;
 };
 
 // A token the answer may carry inside a text: a call-site fragment, or a call-site punct or
