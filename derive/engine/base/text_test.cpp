@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace memcraft {
@@ -34,6 +36,23 @@ TEST(Text, ConcatenatesAndComparesWithEveryKindOfString) {
   Text nul(std::string_view("a\0b", 3));
   EXPECT_EQ(nul.size(), 3u);
   EXPECT_EQ(std::string(nul), std::string("a\0b", 3));
+}
+
+TEST(Text, ExtendAndRelease) {
+  Text t = "ab";
+  std::memcpy(t.extend(3), "cde", 3);
+  EXPECT_EQ(t, "abcde");
+  for (int i = 0; i < 1000; ++i) t += 'x';  // past a few reallocations
+  EXPECT_EQ(t.size(), 1005u);
+  char* bytes = t.release();
+  EXPECT_EQ(std::string(bytes, 5), "abcde");
+  EXPECT_EQ(bytes[1004], 'x');
+  EXPECT_TRUE(t.empty());
+  std::free(bytes);
+  // An empty text still hands over a buffer, which the caller frees.
+  char* none = Text().release();
+  EXPECT_NE(none, nullptr);
+  std::free(none);
 }
 
 TEST(Text, DecimalDigits) {
