@@ -92,7 +92,14 @@ class Text {
   void pop_back() { --size_; }
   Text& append(std::string_view s) {
     const std::size_t n = s.size();
-    if (capacity_ - size_ < n) grow(n);
+    if (capacity_ - size_ < n) {
+      // The text may be appending part of itself, which growing would move.
+      const auto from = reinterpret_cast<std::uintptr_t>(s.data());
+      const auto own = reinterpret_cast<std::uintptr_t>(data_);
+      const bool inside = data_ && from >= own && from < own + size_;
+      grow(n);
+      if (inside) s = std::string_view(data_ + (from - own), n);
+    }
     if (n) std::memcpy(data_ + size_, s.data(), n);
     size_ += n;
     return *this;

@@ -29,6 +29,13 @@ TEST(Text, ConcatenatesAndComparesWithEveryKindOfString) {
   EXPECT_EQ(c.find("x"), Text::npos);
   EXPECT_TRUE(c.starts_with("ab"));
   EXPECT_FALSE(c.starts_with("abcdef"));
+  // Appending itself, past its capacity.
+  Text twice(40, 'a');
+  twice += "b";
+  while (twice.size() < 1000) twice.append(twice.view());
+  EXPECT_EQ(twice.size(), 1312u);
+  EXPECT_EQ(twice[40], 'b');
+  EXPECT_EQ(twice[1311], 'b');
   EXPECT_EQ(Text(3, '#'), "###");
   EXPECT_TRUE(Text(0, '#').empty());
   EXPECT_TRUE(Text().empty());
