@@ -27,6 +27,20 @@ struct Wrapped<const N: usize>([u16; N]);
 // SAFETY: transparent over an array of integers: no padding, no uninitialised bytes.
 unsafe impl<const N: usize> NoUninit for Wrapped<N> {}
 
+/// A parameter named like the hasher's in the generated methods.
+#[derive(Clone, Copy, ByteEq, ByteHash)]
+#[repr(transparent)]
+struct Hashed<H: NoUninit>(H);
+// SAFETY: transparent over a `NoUninit` value.
+unsafe impl<H: NoUninit> NoUninit for Hashed<H> {}
+
+#[test]
+fn a_parameter_named_h_is_hashed_as_bytes() {
+    let value = Hashed(0x0102_0304u32);
+    assert_eq!(hash_of(|h| value.hash(h)), hash_of(|h| h.write(&0x0102_0304u32.to_ne_bytes())));
+    assert!(value == Hashed(0x0102_0304u32));
+}
+
 fn hash_of(feed: impl FnOnce(&mut DefaultHasher)) -> u64 {
     let mut hasher = DefaultHasher::new();
     feed(&mut hasher);

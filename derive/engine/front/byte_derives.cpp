@@ -1,11 +1,25 @@
 #include "front/byte_derives.h"
 
 #include "front/crate_path.h"
+#include "syntax/fresh_name.h"
 #include "syntax/generics.h"
 #include "tokens/quote.h"
 
 namespace memcraft {
 namespace {
+
+// The hasher's type parameter: `H`, unless the item's own parameters or the crate path use that
+// name (`impl<H> Hash for S<H> { fn hash<H: Hasher>` is refused, and inside the method a crate
+// path `H::...` would name the parameter).
+TokenTree hasher_param(const DeriveItem& item, TokenSlice crate_path) {
+  Vec<Text> taken;
+  for (const GenericParam& p : item.generics.params)
+    for (const TokenTree& t : p.name)
+      if (t.is_ident()) taken.emplace_back(t.text);
+  for (const TokenTree& t : crate_path)
+    if (t.is_ident()) taken.emplace_back(t.text);
+  return TokenTree::ident(fresh_name("H", taken));
+}
 
 // Both derives fill one template from the item exactly as written: no bound is added, and the
 // kind of item is not looked at.
@@ -16,7 +30,8 @@ Result<TokenStream> generate(const DeriveItem& item, std::string_view tmpl) {
                       {"ty_generics", g.ty_generics},
                       {"where_clause", g.where_clause},
                       {"name", item.name},
-                      {"crate", crate_path}});
+                      {"crate", crate_path},
+                      {"hasher", hasher_param(item, crate_path)}});
 }
 
 }  // namespace
@@ -36,10 +51,11 @@ Result<TokenStream> generate_byte_hash(const DeriveItem& item) {
   return generate(
       item,
       "impl #impl_generics ::core::hash::Hash for #name #ty_generics #where_clause {"
-      "  #[inline] fn hash<H: ::core::hash::Hasher>(&self, state: &mut H) {"
+      "  #[inline] fn hash<#hasher: ::core::hash::Hasher>(&self, state: &mut #hasher) {"
       "    ::core::hash::Hash::hash_slice(#crate::bytes_of(self), state)"
       "  }"
-      "  #[inline] fn hash_slice<H: ::core::hash::Hasher>(data: &[Self], state: &mut H) {"
+      "  #[inline] fn hash_slice<#hasher: ::core::hash::Hasher>(data: &[Self], state: &mut "
+      "#hasher) {"
       "    ::core::hash::Hash::hash_slice(#crate::cast_slice::<_, ::core::primitive::u8>(data), "
       "state)"
       "  }"

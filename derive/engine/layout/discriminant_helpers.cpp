@@ -5,6 +5,7 @@
 #include "base/option.h"
 #include "layout/discriminant.h"
 #include "layout/shape.h"
+#include "syntax/fresh_name.h"
 #include "tokens/quote.h"
 
 namespace memcraft {
@@ -42,20 +43,6 @@ TokenStream primitive_integer_type(IntegerRepr kind) {
 
 TokenTree suffixed_ident(const TokenTree& name, std::string_view suffix, SpanId span) {
   return TokenTree::ident(without_raw_prefix(name.text) + suffix, span);
-}
-
-Text without_raw_prefix(std::string_view ident) {
-  return Text(ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident);
-}
-
-Text fresh_name(Text base, const Vec<Text>& taken) {
-  auto is_taken = [&](const Text& name) {
-    for (const Text& t : taken)
-      if (without_raw_prefix(t) == name) return true;
-    return false;
-  };
-  while (is_taken(base)) base += '_';
-  return base;
 }
 
 Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlice crate_path) {

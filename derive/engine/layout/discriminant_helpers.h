@@ -32,11 +32,4 @@ TokenStream primitive_integer_type(IntegerRepr kind);
 // `#name` followed by `suffix`, one identifier with the given span.
 TokenTree suffixed_ident(const TokenTree& name, std::string_view suffix, SpanId span);
 
-// An identifier's text without `r#`.
-Text without_raw_prefix(std::string_view ident);
-
-// `base`, with `_` appended until it is none of `taken` (compared without `r#`): a name for a
-// generated field or parameter beside names the user chose.
-Text fresh_name(Text base, const Vec<Text>& taken);
-
 }  // namespace memcraft

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "syntax/fresh_name.h"
 #include "testing/item_fixtures.h"
 
 namespace memcraft {

@@ -7,6 +7,7 @@
 #include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
 #include "layout/shape.h"
+#include "syntax/fresh_name.h"
 #include "tokens/literal.h"
 #include "tokens/quote.h"
 #include "traits/checked_bit_pattern.h"

@@ -7,6 +7,7 @@
 #include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
 #include "layout/shape.h"
+#include "syntax/fresh_name.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
 #include "tokens/literal.h"
