@@ -30,6 +30,9 @@ namespace {
 constexpr std::size_t kAlign = alignof(std::max_align_t);
 constexpr std::size_t kFirstBlock = 16 * 1024;
 
+// `size` rounded up to the alignment every allocation gets.
+constexpr std::size_t aligned(std::size_t size) { return (size + kAlign - 1) & ~(kAlign - 1); }
+
 class Arena {
  public:
   Arena() = default;
@@ -40,7 +43,7 @@ class Arena {
   }
 
   void* allocate(std::size_t size) {
-    size = (size + kAlign - 1) & ~(kAlign - 1);
+    size = aligned(size);
     if (blocks_.empty() || blocks_.back().size - used_ < size) grow(size);
     void* p = blocks_.back().data + used_;
     used_ += size;
@@ -53,8 +56,8 @@ class Arena {
   // then grows without a copy and leaves no old buffer behind.
   bool extend(void* p, std::size_t size, std::size_t bigger) {
     if (blocks_.empty()) return false;
-    size = (size + kAlign - 1) & ~(kAlign - 1);
-    bigger = (bigger + kAlign - 1) & ~(kAlign - 1);
+    size = aligned(size);
+    bigger = aligned(bigger);
     Block& b = blocks_.back();
     if (static_cast<char*>(p) + size != b.data + used_) return false;
     const std::size_t start = used_ - size;

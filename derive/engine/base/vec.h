@@ -160,6 +160,11 @@ class Vec {
   void reserve(std::size_t n) {
     if (n > s_.capacity) reallocate(n);
   }
+  // Room for `n` more elements, growing geometrically as appends do: an array built by repeated
+  // appends stays linear.
+  void reserve_more(std::size_t n) {
+    if (s_.capacity - s_.size < n) grow(s_.size + n);
+  }
   void resize(std::size_t n) {
     if constexpr (std::is_trivially_destructible<T>::value) {
       if (n <= s_.size) {

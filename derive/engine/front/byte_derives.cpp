@@ -12,26 +12,24 @@ namespace {
 // name (`impl<H> Hash for S<H> { fn hash<H: Hasher>` is refused, and inside the method a crate
 // path `H::...` would name the parameter).
 TokenTree hasher_param(const DeriveItem& item, TokenSlice crate_path) {
-  Vec<Text> taken;
-  for (const GenericParam& p : item.generics.params)
-    for (const TokenTree& t : p.name)
-      if (t.is_ident()) taken.emplace_back(t.text);
-  for (const TokenTree& t : crate_path)
-    if (t.is_ident()) taken.emplace_back(t.text);
+  Vec<std::string_view> taken;
+  for (const GenericParam& p : item.generics.params) add_identifiers(taken, p.name);
+  add_identifiers(taken, crate_path);
   return TokenTree::ident(fresh_name("H", taken));
 }
 
 // Both derives fill one template from the item exactly as written: no bound is added, and the
-// kind of item is not looked at.
-Result<TokenStream> generate(const DeriveItem& item, std::string_view tmpl) {
+// kind of item is not looked at. `#hasher` is there for the one that hashes.
+Result<TokenStream> generate(const DeriveItem& item, std::string_view tmpl, bool hashes) {
   MC_TRY(TokenStream crate_path, memcraft_crate_name(item));
   GenericsForms g = print_generics(item.generics);
+  const TokenTree hasher = hashes ? hasher_param(item, crate_path) : TokenTree();
   return quote(tmpl, {{"impl_generics", g.impl_generics},
                       {"ty_generics", g.ty_generics},
                       {"where_clause", g.where_clause},
                       {"name", item.name},
                       {"crate", crate_path},
-                      {"hasher", hasher_param(item, crate_path)}});
+                      {"hasher", hasher}});
 }
 
 }  // namespace
@@ -44,7 +42,8 @@ Result<TokenStream> generate_byte_eq(const DeriveItem& item) {
       "    #crate::bytes_of(self) == #crate::bytes_of(other)"
       "  }"
       "}"
-      "impl #impl_generics ::core::cmp::Eq for #name #ty_generics #where_clause {}");
+      "impl #impl_generics ::core::cmp::Eq for #name #ty_generics #where_clause {}",
+      false);
 }
 
 Result<TokenStream> generate_byte_hash(const DeriveItem& item) {
@@ -59,7 +58,8 @@ Result<TokenStream> generate_byte_hash(const DeriveItem& item) {
       "    ::core::hash::Hash::hash_slice(#crate::cast_slice::<_, ::core::primitive::u8>(data), "
       "state)"
       "  }"
-      "}");
+      "}",
+      true);
 }
 
 }  // namespace memcraft

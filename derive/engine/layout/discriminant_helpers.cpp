@@ -42,7 +42,7 @@ TokenStream primitive_integer_type(IntegerRepr kind) {
 }
 
 TokenTree suffixed_ident(const TokenTree& name, std::string_view suffix, SpanId span) {
-  return TokenTree::ident(without_raw_prefix(name.text) + suffix, span);
+  return TokenTree::ident(Text(without_raw_prefix(name.text)) + suffix, span);
 }
 
 Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlice crate_path) {

@@ -8,6 +8,7 @@
 #include "base/vec.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/shape.h"
+#include "syntax/fresh_name.h"
 #include "tokens/literal.h"
 #include "tokens/quote.h"
 
@@ -81,10 +82,6 @@ TokenStream discriminant_part(const DeriveItem& item) {
   return {suffixed_ident(item.name, "Discriminant", item.name.span)};
 }
 
-Text unraw(std::string_view ident) {
-  return Text(ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident);
-}
-
 }  // namespace
 
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
@@ -98,8 +95,11 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
   if (item.kind == ItemKind::Enum) parts.push_back(frozen(discriminant_part(item)));
   for (const Field& f : fields->fields) parts.push_back(replace_self_if_any(f.ty, item));
   Text message = padding_message(for_trait);
-  if (item.kind == ItemKind::Enum && variant)
-    message += ": in variant `" + unraw(variant->name.text) + "`";
+  if (item.kind == ItemKind::Enum && variant) {
+    message += ": in variant `";
+    message += without_raw_prefix(variant->name.text);
+    message += "`";
+  }
   return assert_size_is_sum(item, parts, message, crate_path);
 }
 

@@ -31,9 +31,7 @@ Option<Repr> combine_hint(Repr current, Repr hint) {
 // or `$n:literal` arrives in one, and a repr hint reads the same either way. Without recursion:
 // invisible groups nest as deep as macros do.
 TokenSlice without_invisible_groups(TokenSlice tokens) {
-  bool flat = true;
-  for (const TokenTree& t : tokens) flat = flat && !t.is_group(Delimiter::None);
-  if (flat) return tokens;
+  if (!holds_invisible_group(tokens)) return tokens;
   TokenStream out;
   Vec<std::pair<const TokenSlice*, std::size_t>, ArenaBytes> frames{{&tokens, 0}};
   while (!frames.empty()) {

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "base/vec.h"
+#include "syntax/fresh_name.h"
 #include "syntax/generics.h"
 #include "tokens/quote.h"
 
@@ -101,14 +102,9 @@ void append_replacing_self(TokenStream& top, TokenSlice tokens, TokenSlice self)
 // A type parameter name for `assert_impl` that no identifier of the trait path can mean (a
 // crate path given as `crate = "T"` would otherwise name the parameter).
 Text fresh_type_param(TokenSlice trait_path) {
-  Text name = "T";
-  for (bool clash = true; clash;) {
-    clash = false;
-    for (const TokenTree& t : trait_path)
-      if (t.is_ident() && t.text == name) clash = true;
-    if (clash) name += '_';
-  }
-  return name;
+  Vec<std::string_view> taken;
+  add_identifiers(taken, trait_path);
+  return fresh_name("T", taken);
 }
 
 // The span a type ends at, looking into the invisible group of a type passed through a macro

@@ -3,9 +3,7 @@
 namespace memcraft {
 
 Cursor::Cursor(TokenSlice stream, SpanId end_span) : end_span_(end_span) {
-  bool flat = true;
-  for (const TokenTree& t : stream) flat = flat && !t.is_group(Delimiter::None);
-  if (flat) {
+  if (!holds_invisible_group(stream)) {
     in_place_ = true;
     tokens_ = stream.data();
     end_ = static_cast<std::uint32_t>(stream.size());
@@ -169,30 +167,32 @@ class Run {
   bool in_place_ = true;
 };
 
+// The trees `each` hands to the function it is given, as a view when each follows the one
+// before in memory, else as a copy in the arena (`each` is then asked again).
+template <class Each>
+TokenSlice view_or_copy(Each each) {
+  Run run;
+  each([&run](const TokenTree* t) { run.add(t); });
+  if (run.in_place()) return run.view();
+  TokenStream copy;
+  copy.reserve(run.size());
+  each([&copy](const TokenTree* t) { copy.push_back(*t); });
+  return frozen(std::move(copy));
+}
+
 }  // namespace
 
 TokenSlice Cursor::tokens_between(Mark from, Mark to) const {
   if (in_place_) return TokenSlice(tokens_ + from, to - from);
-  Run run;
-  each_kept(from, to, [&run](const TokenTree* t) { run.add(t); });
-  if (run.in_place()) return run.view();
-  TokenStream copy;
-  copy.reserve(run.size());
-  each_kept(from, to, [&copy](const TokenTree* t) { copy.push_back(*t); });
-  return frozen(std::move(copy));
+  return view_or_copy([&](auto keep) { each_kept(from, to, keep); });
 }
 
 TokenSlice Cursor::flat_tokens_since(Mark from) const {
   if (in_place_) return TokenSlice(tokens_ + from, pos_ - from);
-  Run run;
-  for (std::uint32_t i = from; i < pos_; ++i)
-    if (entries_[i].kind == EntryKind::Token) run.add(entries_[i].tree);
-  if (run.in_place()) return run.view();
-  TokenStream copy;
-  copy.reserve(run.size());
-  for (std::uint32_t i = from; i < pos_; ++i)
-    if (entries_[i].kind == EntryKind::Token) copy.push_back(*entries_[i].tree);
-  return frozen(std::move(copy));
+  return view_or_copy([&](auto keep) {
+    for (std::uint32_t i = from; i < pos_; ++i)
+      if (entries_[i].kind == EntryKind::Token) keep(entries_[i].tree);
+  });
 }
 
 }  // namespace memcraft

@@ -2,18 +2,19 @@
 
 namespace memcraft {
 
-Text without_raw_prefix(std::string_view ident) {
-  return Text(ident.compare(0, 2, "r#") == 0 ? ident.substr(2) : ident);
-}
-
-Text fresh_name(Text base, const Vec<Text>& taken) {
+Text fresh_name(Text base, const Vec<std::string_view>& taken) {
   auto is_taken = [&](const Text& name) {
-    for (const Text& t : taken)
-      if (without_raw_prefix(t) == name) return true;
+    for (std::string_view t : taken)
+      if (same_text(without_raw_prefix(t), name)) return true;
     return false;
   };
   while (is_taken(base)) base += '_';
   return base;
+}
+
+void add_identifiers(Vec<std::string_view>& taken, TokenSlice tokens) {
+  for (const TokenTree& t : tokens)
+    if (t.is_ident()) taken.push_back(t.text);
 }
 
 }  // namespace memcraft

@@ -251,6 +251,12 @@ Option<StringLiteral> parse_string_literal(std::string_view text) {
 
 namespace {
 
+// Whether a string literal writes `c` as an escape: quotes, backslashes, control characters.
+MC_ALWAYS_INLINE bool needs_escape(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return c == '"' || c == '\\' || u < 0x20 || u == 0x7F;
+}
+
 // `value` quoted, with quotes, backslashes and control characters escaped; other control
 // characters as `\x7f` in a literal, `\u{7f}` in a `{:?}` rendering.
 Text quoted(std::string_view value, bool debug) {
@@ -266,7 +272,7 @@ Text quoted(std::string_view value, bool debug) {
   for (std::size_t i = 0; i < size; ++i) {
     const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
-    if (c != '"' && c != '\\' && u >= 0x20 && u != 0x7F) continue;
+    if (!needs_escape(c)) continue;
     out.append(std::string_view(text + plain_from, i - plain_from));
     plain_from = i + 1;
     switch (c) {
@@ -340,11 +346,8 @@ TokenTree string_token(std::string_view value, SpanId span) {
   // Nearly every message needs no escape: then the literal is written in the arena directly.
   const char* text = value.data();
   const std::size_t size = value.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    const auto u = static_cast<unsigned char>(text[i]);
-    if (text[i] == '"' || text[i] == '\\' || u < 0x20 || u == 0x7F)
-      return TokenTree::literal(string_literal(value), span);
-  }
+  for (std::size_t i = 0; i < size; ++i)
+    if (needs_escape(text[i])) return TokenTree::literal(string_literal(value), span);
   char* quoted_text = static_cast<char*>(arena_allocate(size + 2));
   quoted_text[0] = '"';
   if (size) std::memcpy(quoted_text + 1, text, size);

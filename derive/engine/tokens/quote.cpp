@@ -18,7 +18,7 @@ class Expander {
   Expander(const Template& tmpl, std::initializer_list<QuoteArg> args) : tmpl_(tmpl), args_(args) {}
 
   void expand(TokenSlice tmpl, TokenStream& out, std::size_t index) const {
-    reserve_more(out, tmpl.size());
+    out.reserve_more(tmpl.size());
     for (std::size_t i = 0; i < tmpl.size(); ++i) {
       const TokenTree& t = tmpl[i];
       if (t.is_punct('#') && i + 1 < tmpl.size()) {

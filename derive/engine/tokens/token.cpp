@@ -180,15 +180,6 @@ TokenStream flatten(TokenSlice stream) {
   return rebuild(stream, [](TokenTree&) {});
 }
 
-void reserve_more(TokenStream& out, std::size_t n) {
-  if (out.capacity() - out.size() >= n) return;
-  const std::size_t need = out.size() + n, doubled = 2 * out.capacity();
-  out.reserve(need > doubled ? need : doubled);
-}
-
-void extend(TokenStream& out, TokenSlice more) {
-  reserve_more(out, more.size());
-  out.insert(out.end(), more.begin(), more.end());
-}
+void extend(TokenStream& out, TokenSlice more) { out.insert(out.end(), more.begin(), more.end()); }
 
 }  // namespace memcraft

@@ -115,6 +115,14 @@ inline TokenSlice frozen(TokenStream&& stream) {
   return TokenSlice(taken);
 }
 
+// Whether an invisible group (what a declarative macro's `$t:ty` or `$m:meta` arrives in) is
+// among the stream's own tokens; their groups' contents are not looked at.
+MC_ALWAYS_INLINE bool holds_invisible_group(TokenSlice tokens) {
+  for (const TokenTree& t : tokens)
+    if (t.is_group(Delimiter::None)) return true;
+  return false;
+}
+
 // Marks every token of the stream, groups included, as not the request's own.
 void forget_input(TokenStream& stream);
 
@@ -158,9 +166,6 @@ bool any_token(TokenSlice tokens, Pred pred) {
   }
   return false;
 }
-
-// Room for `n` more tokens, growing geometrically: streams built by repeated appends stay linear.
-void reserve_more(TokenStream& out, std::size_t n);
 
 // Appends `more` to `out`.
 void extend(TokenStream& out, TokenSlice more);

@@ -329,20 +329,23 @@ class Encoder {
       } else if (g.length == 1) {
         tree(s[i]);
       } else {
-        text(s, i, g.length);
+        text(&s[i], g.length);
       }
       f.index = i + g.length;
     }
   }
-  // Textable tokens only: fragments, puncts and identifiers, written as they print.
-  void text(TokenSlice s, std::size_t i, std::size_t length) {
+  // A text record of textable tokens only (fragments, puncts and identifiers, written as they
+  // print), numbered 0; returns where its number is, for a run that may come back.
+  std::size_t text(const TokenTree* first, std::size_t length) {
     out_.put('T');
+    const std::size_t number_at = out_.size();
     out_.put_u32(0);
     const std::size_t length_at = out_.size();
     out_.put_u32(0);  // the text's length, once written
-    for (std::size_t k = i; k < i + length; ++k) {
-      if (k > i && !(s[k - 1].is_punct() && s[k - 1].spacing == Spacing::Joint)) out_.put(' ');
-      const TokenTree& t = s[k];
+    for (std::size_t k = 0; k < length; ++k) {
+      if (k > 0 && !(first[k - 1].is_punct() && first[k - 1].spacing == Spacing::Joint))
+        out_.put(' ');
+      const TokenTree& t = first[k];
       if (t.is_fragment()) {
         out_.put(t.fragment->text);
       } else if (t.is_punct()) {
@@ -352,6 +355,7 @@ class Encoder {
       }
     }
     out_.set_u32(length_at, static_cast<std::uint32_t>(out_.size() - length_at - 4));
+    return number_at;
   }
   void run(const TokenTree* first, std::size_t length) {
     const std::size_t r = find(first, length);
@@ -361,16 +365,7 @@ class Encoder {
       out_.put_u32(0);
       return;
     }
-    out_.put('T');
-    runs_.push_back(Run{first, length, out_.size(), 0});
-    out_.put_u32(0);
-    std::size_t size = length - 1;
-    for (std::size_t k = 0; k < length; ++k) size += first[k].fragment->text.size();
-    out_.put_u32(static_cast<std::uint32_t>(size));
-    for (std::size_t k = 0; k < length; ++k) {
-      if (k) out_.put(' ');
-      out_.put(first[k].fragment->text);
-    }
+    runs_.push_back(Run{first, length, text(first, length), 0});
   }
   // Numbers the runs that came back, in order of first appearance, where their first text and
   // their repetitions were written.

@@ -23,7 +23,7 @@ SpanId variant_span(const Variant& v) {
 // `#name Variant #variant`, spanned at the variant. A raw variant name loses its `r#` inside
 // the longer identifier (which is then no keyword).
 TokenTree variant_struct_name(const TokenTree& name, const Variant& v) {
-  return suffixed_ident(name, "Variant" + without_raw_prefix(v.name.text), variant_span(v));
+  return suffixed_ident(name, Text("Variant") + without_raw_prefix(v.name.text), variant_span(v));
 }
 
 // A variant's field types, for a generated struct of their own, where `Self` would mean that
@@ -37,9 +37,9 @@ Vec<TokenStream> field_types(const DeriveItem& item, const Variant& v) {
 
 // The union's field for the bare tag, named so that no variant's field is called the same.
 TokenStream tag_field_name(const Vec<Variant>& variants) {
-  Vec<Text> taken;
+  Vec<std::string_view> taken;
   taken.reserve(variants.size());
-  for (const Variant& v : variants) taken.emplace_back(v.name.text);
+  for (const Variant& v : variants) taken.push_back(v.name.text);
   return {TokenTree::ident(fresh_name("__tag", taken))};
 }
 

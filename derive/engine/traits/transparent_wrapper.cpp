@@ -106,9 +106,8 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSli
   Vec<TokenStream> others;
   others.reserve(nonwrapped.size());
   for (TokenSlice ty : nonwrapped) others.push_back(replace_self(ty, item));
-  Vec<Text> taken;
-  for (const TokenTree& t : crate_path)
-    if (t.is_ident()) taken.emplace_back(t.text);
+  Vec<std::string_view> taken;
+  add_identifiers(taken, crate_path);
   TokenStream param{TokenTree::ident(fresh_name("Z", taken))};
   TokenStream generics = replace_self(impl_generics(item.generics), item);
   TokenStream where = replace_self(where_clause(item.generics.where_clause), item);
