@@ -63,13 +63,11 @@ class Text {
   MC_ALWAYS_INLINE operator std::string_view() const { return view(); }  // NOLINT
   char operator[](std::size_t i) const { return data_[i]; }
   char back() const { return data_[size_ - 1]; }
-  const char* begin() const { return data_; }
-  const char* end() const { return data_ + size_; }
 
   void reserve(std::size_t n) {
     if (n > capacity_) reallocate(n);
   }
-  void clear() { size_ = 0; }
+  void pop_back() { --size_; }
   MC_ALWAYS_INLINE void push_back(char c) {
     if (size_ == capacity_) grow(1);
     data_[size_++] = c;
@@ -89,7 +87,6 @@ class Text {
     size_ = capacity_ = 0;
     return out;
   }
-  void pop_back() { --size_; }
   Text& append(std::string_view s) {
     const std::size_t n = s.size();
     if (capacity_ - size_ < n) {
