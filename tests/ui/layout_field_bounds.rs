@@ -27,6 +27,36 @@ pub struct NotInit {
     byte: MaybeUninit<u8>, //~ ERROR@11 NoUninit` is not satisfied
 }
 
+#[derive(Clone, Copy, NoUninit)]
+#[repr(C)]
+pub struct NotInitC {
+    a: u8,
+    byte: MaybeUninit<u8>, //~ ERROR@11 NoUninit` is not satisfied
+}
+
+// Past sixteen fields the types are checked in chunks, the last one too.
+#[derive(Clone, Copy, Zeroable, Pod)]
+#[repr(C)]
+pub struct Wide(
+    u8,
+    u8,
+    u8,
+    u8,
+    u8,
+    u8,
+    u8,
+    u8,
+    u8,
+    u8,
+    u8,
+    u8,
+    u8,
+    u8,
+    u8,
+    u8,
+    bool, //~ ERROR@5 the trait bound `bool: Pod` is not satisfied
+);
+
 // Only the zero variant's fields need to be zeroable.
 #[derive(Zeroable)]
 #[repr(u8)]
@@ -53,4 +83,10 @@ with_field! {
     #[derive(Clone, Copy, NoUninit)]
     #[repr(transparent)]
     struct FromMacro(*const u8); //~ ERROR@22 NoUninit` is not satisfied
+}
+
+with_field! {
+    #[derive(Clone, Copy, Zeroable, Pod)]
+    #[repr(C)]
+    struct FromMacroC(bool); //~ ERROR@23 the trait bound `bool: Pod` is not satisfied
 }

@@ -13,6 +13,13 @@ inline bool is_completely_packed(const Representation& repr) {
   return (repr.packed && *repr.packed == 1) || repr.repr.kind == ReprKind::Transparent;
 }
 
+// Whether a Pod or NoUninit item gets the padding assertion whose call also requires the trait
+// of every field's type (so its impl needs no predicates for them): a struct that is not
+// completely packed. An enum variant's assertion also names the tag's enum, which has no impl.
+inline bool padding_assertion_checks_fields(const DeriveItem& item, const Representation& repr) {
+  return item.kind == ItemKind::Struct && !is_completely_packed(repr);
+}
+
 // A generic item whose padding cannot be checked fails at its first generic parameter.
 inline Status check_no_generics_unless_packed(const DeriveItem& item, const Representation& repr,
                                               const char* trait_name) {

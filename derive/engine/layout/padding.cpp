@@ -46,8 +46,28 @@ TokenTree numbered_helper(std::string_view prefix, std::size_t n) {
   return TokenTree::ident(std::string_view(name, size));
 }
 
+// The runtime's helpers for each bound: the assertion of up to `kSizesPerCall` parts, and the
+// sum of a chunk of them.
+struct Helpers {
+  std::string_view assert_prefix;
+  std::string_view sum_prefix;
+};
+
+Helpers helpers_for(PartsBound bound) {
+  switch (bound) {
+    case PartsBound::Pod:
+      return {"__assert_pod_", "__pod_size_sum_"};
+    case PartsBound::NoUninit:
+      return {"__assert_no_uninit_", "__no_uninit_size_sum_"};
+    case PartsBound::None:
+      break;
+  }
+  return {"__assert_no_padding_", "__size_sum_"};
+}
+
 TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenSlice>& parts,
-                               const Text& message, TokenSlice crate_path) {
+                               const Text& message, TokenSlice crate_path, PartsBound bound) {
+  const Helpers helpers = helpers_for(bound);
   TokenTree literal = string_token(message);
   if (parts.empty()) {
     return quote(
@@ -58,7 +78,7 @@ TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenSlice>& pa
   if (parts.size() <= kSizesPerCall) {
     return quote("const _: () = #crate::#assert::< #name, #( #part ),* >(#message);",
                  {{"crate", crate_path},
-                  {"assert", numbered_helper("__assert_no_padding_", parts.size())},
+                  {"assert", numbered_helper(helpers.assert_prefix, parts.size())},
                   {"name", item.name},
                   {"part", parts},
                   {"message", literal}});
@@ -70,7 +90,7 @@ TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenSlice>& pa
     Vec<TokenSlice> chunk(parts.begin() + at, parts.begin() + at + n);
     chunks.push_back(quote(
         "#crate::#sum::< #( #part ),* >()",
-        {{"crate", crate_path}, {"sum", numbered_helper("__size_sum_", n)}, {"part", chunk}}));
+        {{"crate", crate_path}, {"sum", numbered_helper(helpers.sum_prefix, n)}, {"part", chunk}}));
   }
   return quote(
       "const _: () = #crate::__assert_no_padding(::core::mem::size_of::< #name >() == "
@@ -85,7 +105,8 @@ TokenStream discriminant_part(const DeriveItem& item) {
 }  // namespace
 
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
-                                               const char* for_trait, TokenSlice crate_path) {
+                                               const char* for_trait, TokenSlice crate_path,
+                                               PartsBound bound) {
   MC_TRY(const Fields* fields, get_fields(item, variant));
   // The parts whose sizes must add up to the item's: for an enum variant the tag first, named
   // by the discriminant enum the caller emits beside this assertion. The item has no generic
@@ -100,13 +121,13 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
     message += without_raw_prefix(variant->name.text);
     message += "`";
   }
-  return assert_size_is_sum(item, parts, message, crate_path);
+  return assert_size_is_sum(item, parts, message, crate_path, bound);
 }
 
 TokenStream generate_assert_enum_is_its_tag(const DeriveItem& item, const char* for_trait,
                                             TokenSlice crate_path) {
   return assert_size_is_sum(item, {frozen(discriminant_part(item))}, padding_message(for_trait),
-                            crate_path);
+                            crate_path, PartsBound::None);
 }
 
 }  // namespace memcraft

@@ -7,14 +7,21 @@
 
 namespace memcraft {
 
+// What the assertion also requires of every part's type: nothing, or `Pod` or `NoUninit`, so
+// that a struct's one assertion is also the check of its fields (see the runtime's helpers).
+enum class PartsBound { None, Pod, NoUninit };
+
 // `const _: () = #crate::__assert_no_padding_N::<#name, Part1, ..., PartN>(#message);` for one to
 // 16 parts, the parts being the fields, after `#nameDiscriminant` for an enum variant; past 16,
 // `#crate::__assert_no_padding(::core::mem::size_of::<#name>() == #sum, #message)` with `#sum`
 // `#crate::__sum_of_sizes(&[...])` over the parts' `#crate::__size_sum_N::<...>()` in chunks of
 // 16 (and `0` for no parts). The message is "derive(#for_trait) was applied to a type with
-// padding", followed by ": in variant `V`" for a variant.
+// padding", followed by ": in variant `V`" for a variant. With a bound, the helpers are
+// `__assert_pod_N` and `__pod_size_sum_N`, or `__assert_no_uninit_N` and
+// `__no_uninit_size_sum_N`.
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
-                                               const char* for_trait, TokenSlice crate_path);
+                                               const char* for_trait, TokenSlice crate_path,
+                                               PartsBound bound = PartsBound::None);
 
 // The same assertion with `#nameDiscriminant` as the only part: a fieldless enum is as large as
 // its tag (an alignment beyond the tag's leaves padding bytes after it).

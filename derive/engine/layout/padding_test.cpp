@@ -63,6 +63,35 @@ TEST(NoPadding, SumsThePartsOfAStructOrVariant) {
   }
 }
 
+TEST(NoPadding, BoundedHelpersAlsoSumTheChunks) {
+  // With a bound every helper the assertion calls requires it, the chunk sums too.
+  std::string seventeen = "struct S(";
+  for (int i = 0; i < 16; ++i) seventeen += "u8, ";
+  seventeen += "u16);";
+  const TokenStream crate = canon_tokens("::m");
+  const struct {
+    PartsBound bound;
+    const char* assert;
+    const char* sum;
+  } bounds[] = {{PartsBound::Pod, "__assert_pod_", "__pod_size_sum_"},
+                {PartsBound::NoUninit, "__assert_no_uninit_", "__no_uninit_size_sum_"}};
+  const char* u8 = "u8";
+  for (const auto& b : bounds) {
+    ParsedItem two("struct S(u8, u16);");
+    auto out = generate_assert_no_padding(two.item, nullptr, "Pod", crate, b.bound);
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(canon(to_string(*out)),
+              canon(testing::no_padding("S", "Pod", {"u8", "u16"}, "", "::m", b.assert, b.sum)));
+    ParsedItem many(seventeen.c_str());
+    out = generate_assert_no_padding(many.item, nullptr, "Pod", crate, b.bound);
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(canon(to_string(*out)), canon(testing::no_padding("S", "Pod",
+                                                                {u8, u8, u8, u8, u8, u8, u8, u8, u8,
+                                                                 u8, u8, u8, u8, u8, u8, u8, "u16"},
+                                                                "", "::m", b.assert, b.sum)));
+  }
+}
+
 TEST(NoPadding, MessageSpansAndErrors) {
   const TokenStream crate = canon_tokens("::memcraft");
   ParsedItem p("#[repr(u8)] enum E { A(u16), r#B(u8) }");

@@ -108,11 +108,12 @@ inline std::string fields_check(std::string_view trait,
 // The padding assertion; `variant` names the enum variant it is for. One to 16 parts go to one
 // `#crate::__assert_no_padding_N::<Name, Part...>` call; no parts compare the size with `0`; more
 // are summed in chunks of 16 by `#crate::__size_sum_N::<Part...>()` into a flat
-// `#crate::__sum_of_sizes(&[...])`.
+// `#crate::__sum_of_sizes(&[...])`. `assert` and `sum` name other helpers of the same shapes.
 inline std::string no_padding(std::string_view name, std::string_view trait,
                               std::initializer_list<std::string_view> parts,
-                              std::string_view variant = "",
-                              std::string_view crate = "::memcraft") {
+                              std::string_view variant = "", std::string_view crate = "::memcraft",
+                              std::string_view assert = "__assert_no_padding_",
+                              std::string_view sum = "__size_sum_") {
   std::string message = "derive(" + std::string(trait) + ") was applied to a type with padding";
   if (!variant.empty()) message += ": in variant `" + std::string(variant) + "`";
   const std::string literal = "\"" + message + "\"";
@@ -129,18 +130,29 @@ inline std::string no_padding(std::string_view name, std::string_view trait,
            std::string(name) + ">() == 0, " + literal + ");";
   }
   if (list.size() <= 16) {
-    return "const _: () = " + krate + "::__assert_no_padding_" + std::to_string(list.size()) +
+    return "const _: () = " + krate + "::" + std::string(assert) + std::to_string(list.size()) +
            "::<" + std::string(name) + ", " + types(0, list.size()) + ">(" + literal + ");";
   }
   std::string chunks;
   for (std::size_t at = 0; at < list.size(); at += 16) {
     const std::size_t n = std::min<std::size_t>(16, list.size() - at);
     if (at) chunks += ", ";
-    chunks += krate + "::__size_sum_" + std::to_string(n) + "::<" + types(at, n) + ">()";
+    chunks += krate + "::" + std::string(sum) + std::to_string(n) + "::<" + types(at, n) + ">()";
   }
   return "const _: () = " + krate + "::__assert_no_padding(::core::mem::size_of::<" +
          std::string(name) + ">() == " + krate + "::__sum_of_sizes(&[" + chunks + "]), " + literal +
          ");";
+}
+
+// The padding assertion of a Pod or NoUninit struct, whose helpers also require that trait of
+// every field's type: `__assert_pod_N` and `__pod_size_sum_N`, or `__assert_no_uninit_N` and
+// `__no_uninit_size_sum_N`.
+inline std::string no_padding_and_field_bounds(std::string_view name, std::string_view trait,
+                                               std::initializer_list<std::string_view> parts,
+                                               std::string_view crate = "::memcraft") {
+  const bool pod = trait == "Pod";
+  return no_padding(name, trait, parts, "", crate, pod ? "__assert_pod_" : "__assert_no_uninit_",
+                    pod ? "__pod_size_sum_" : "__no_uninit_size_sum_");
 }
 
 }  // namespace memcraft::testing

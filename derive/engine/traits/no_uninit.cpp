@@ -77,17 +77,16 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
     return quote("const _: () = { #discriminant_enum #enum_asserts };",
                  {{"discriminant_enum", discriminant_enum}, {"enum_asserts", enum_asserts}});
   }
-  TokenStream out;
-  if (!is_completely_packed(repr)) {
-    MC_TRY(out, generate_assert_no_padding(item, nullptr, "NoUninit", crate_path));
-  }
-  extend(out, generate_fields_are_trait_once(item, no_uninit_field_types(item), trait_path));
-  return out;
+  if (padding_assertion_checks_fields(item, repr))
+    return generate_assert_no_padding(item, nullptr, "NoUninit", crate_path, PartsBound::NoUninit);
+  return generate_fields_are_trait_once(item, no_uninit_field_types(item), trait_path);
 }
 
 Result<Vec<TokenStream>> NoUninit::impl_predicates(const DeriveItem& item,
                                                    TokenSlice /*crate_path*/,
                                                    TokenSlice trait_path) {
+  MC_TRY(Representation repr, get_repr(item.attrs));
+  if (padding_assertion_checks_fields(item, repr)) return Vec<TokenStream>{};
   return field_trait_predicates(item, no_uninit_field_types(item), trait_path);
 }
 

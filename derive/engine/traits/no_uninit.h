@@ -9,11 +9,13 @@ struct NoUninit : DerivableDefaults {
   static Result<TokenStream> ident(const DeriveItem& item, TokenSlice crate_path);
   // The layouts that leave no byte uninitialised, per item kind; unions refused.
   static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
-  // Structs: no padding and (generic ones, here) every field `NoUninit`. Enums with fields:
+  // Structs: no padding, by a call that also requires every field `NoUninit` (a completely
+  // packed generic struct's fields in a check item). Enums with fields:
   // every variant fills the whole enum. Fieldless enums: the enum is as large as its tag.
   static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path,
                                      TokenSlice trait_path);
-  // Every field `NoUninit`, for an item without generic parameters.
+  // Every field `NoUninit`, for an enum or a completely packed struct without generic
+  // parameters.
   static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& item, TokenSlice crate_path,
                                                   TokenSlice trait_path);
   // No extra items, an empty body.

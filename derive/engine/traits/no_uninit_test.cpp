@@ -9,6 +9,7 @@ namespace {
 using testing::canon;
 using testing::fields_check;
 using testing::no_padding;
+using testing::no_padding_and_field_bounds;
 
 const char kNu[] = "::memcraft::NoUninit";
 
@@ -19,17 +20,15 @@ TEST(NoUninit, Structs) {
   };
   const Case cases[] = {
       {"#[repr(C)] struct S { a: u32, b: u32 }",
-       no_padding("S", "NoUninit", {"u32", "u32"}) +
-           "unsafe impl ::memcraft::NoUninit for S where u32: ::memcraft::NoUninit, u32: "
-           "::memcraft::NoUninit {}"},
+       no_padding_and_field_bounds("S", "NoUninit", {"u32", "u32"}) +
+           "unsafe impl ::memcraft::NoUninit for S {}"},
       // A packing alone is layout enough; packing 1 needs no padding check.
       {"#[repr(packed)] struct S { a: u8, b: u32 }",
        "unsafe impl ::memcraft::NoUninit for S where u8: ::memcraft::NoUninit, u32: "
        "::memcraft::NoUninit {}"},
       {"#[repr(packed(2))] struct S { a: u8, b: u16 }",
-       no_padding("S", "NoUninit", {"u8", "u16"}) +
-           "unsafe impl ::memcraft::NoUninit for S where u8: ::memcraft::NoUninit, u16: "
-           "::memcraft::NoUninit {}"},
+       no_padding_and_field_bounds("S", "NoUninit", {"u8", "u16"}) +
+           "unsafe impl ::memcraft::NoUninit for S {}"},
       {"#[repr(transparent)] struct W<T>(T);",
        fields_check(kNu, {"T"}, "<T>", "where T: ::memcraft::NoUninit") +
            "unsafe impl<T> ::memcraft::NoUninit for W<T> where T: ::memcraft::NoUninit {}"},

@@ -21,24 +21,23 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path,
                                  TokenSlice trait_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_CHECK(check_no_generics_unless_packed(item, repr, "Pod"));
-  TokenStream out;
   switch (item.kind) {
     case ItemKind::Struct:
-      if (!is_completely_packed(repr)) {
-        MC_TRY(out, generate_assert_no_padding(item, nullptr, "Pod", crate_path));
-      }
       break;
     case ItemKind::Enum:
       return SpannedError::call_site("Deriving Pod is not supported for enums");
     case ItemKind::Union:
       return SpannedError::call_site("Deriving Pod is not supported for unions");
   }
-  extend(out, generate_fields_are_trait_once(item, get_field_types(item.fields), trait_path));
-  return out;
+  if (padding_assertion_checks_fields(item, repr))
+    return generate_assert_no_padding(item, nullptr, "Pod", crate_path, PartsBound::Pod);
+  return generate_fields_are_trait_once(item, get_field_types(item.fields), trait_path);
 }
 
 Result<Vec<TokenStream>> Pod::impl_predicates(const DeriveItem& item, TokenSlice /*crate_path*/,
                                               TokenSlice trait_path) {
+  MC_TRY(Representation repr, get_repr(item.attrs));
+  if (padding_assertion_checks_fields(item, repr)) return Vec<TokenStream>{};
   return field_trait_predicates(item, get_field_types(item.fields), trait_path);
 }
 

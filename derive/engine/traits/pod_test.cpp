@@ -8,7 +8,7 @@ namespace {
 
 using testing::canon;
 using testing::fields_check;
-using testing::no_padding;
+using testing::no_padding_and_field_bounds;
 
 const char kPod[] = "::memcraft::Pod";
 
@@ -17,23 +17,23 @@ TEST(Pod, Output) {
     const char* item;
     std::string want;
   };
-  // Without generic parameters the field checks are the impl's predicates; a generic item has
-  // one check item for all its fields.
-  const std::string where_u32 = " where u32: ::memcraft::Pod, u32: ::memcraft::Pod";
+  // A struct whose padding is checked has its fields checked by the same call; a packed one
+  // without generic parameters by the impl's predicates; a generic item has one check item for
+  // all its fields.
+  const auto no_padding = [](const char* name, std::initializer_list<std::string_view> parts) {
+    return no_padding_and_field_bounds(name, "Pod", parts);
+  };
   const Case cases[] = {
-      {"#[repr(C)] struct S { a: u32, b: u32 }", no_padding("S", "Pod", {"u32", "u32"}) +
-                                                     "unsafe impl ::memcraft::Pod for S" +
-                                                     where_u32 + " {}"},
-      {"#[repr(C)] struct U;", no_padding("U", "Pod", {}) + "unsafe impl ::memcraft::Pod for U {}"},
+      {"#[repr(C)] struct S { a: u32, b: u32 }",
+       no_padding("S", {"u32", "u32"}) + "unsafe impl ::memcraft::Pod for S {}"},
+      {"#[repr(C)] struct U;", no_padding("U", {}) + "unsafe impl ::memcraft::Pod for U {}"},
       // Packing 1 rules padding out; a larger packing does not.
       {"#[repr(C, packed)] struct S { a: u8, b: u32 }",
        "unsafe impl ::memcraft::Pod for S where u8: ::memcraft::Pod, u32: ::memcraft::Pod {}"},
       {"#[repr(C, packed(2))] struct S { a: u8, b: u32 }",
-       no_padding("S", "Pod", {"u8", "u32"}) +
-           "unsafe impl ::memcraft::Pod for S where u8: ::memcraft::Pod, u32: ::memcraft::Pod {}"},
+       no_padding("S", {"u8", "u32"}) + "unsafe impl ::memcraft::Pod for S {}"},
       {"#[repr(C, align(16))] struct S(u64);",
-       no_padding("S", "Pod", {"u64"}) +
-           "unsafe impl ::memcraft::Pod for S where u64: ::memcraft::Pod {}"},
+       no_padding("S", {"u64"}) + "unsafe impl ::memcraft::Pod for S {}"},
       // Generic items only when completely packed.
       {"#[repr(transparent)] struct W<T> { a: T, b: PhantomData<T> }",
        fields_check(kPod, {"T", "PhantomData<T>"}, "<T>", "where T: ::memcraft::Pod") +
@@ -44,14 +44,15 @@ TEST(Pod, Output) {
            "unsafe impl<'a, T: Copy, const N: usize> ::memcraft::Pod for P<'a, T, N> where T: "
            "::memcraft::Pod {}"},
       // `Self` leaves the impl as the item's own type; on the impl it stays.
+      {"#[repr(transparent)] struct W(u32, PhantomData<Self>);",
+       "unsafe impl ::memcraft::Pod for W where u32: ::memcraft::Pod, PhantomData<Self>: "
+       "::memcraft::Pod {}"},
       {"#[repr(transparent)] struct W<T>(T, PhantomData<Self>) where Self: Sized;",
        fields_check(kPod, {"T", "PhantomData<W<T>>"}, "<T>",
                     "where W<T>: Sized, T: ::memcraft::Pod") +
            "unsafe impl<T> ::memcraft::Pod for W<T> where Self: Sized, T: ::memcraft::Pod {}"},
       {"#[repr(C)] struct S { a: u8, b: PhantomData<Self> }",
-       no_padding("S", "Pod", {"u8", "PhantomData<S>"}) +
-           "unsafe impl ::memcraft::Pod for S where u8: ::memcraft::Pod, PhantomData<Self>: "
-           "::memcraft::Pod {}"},
+       no_padding("S", {"u8", "PhantomData<S>"}) + "unsafe impl ::memcraft::Pod for S {}"},
       // A crate path named like the checker's type parameter does not capture it.
       {"#[memcraft(crate = \"T\")] #[repr(transparent)] struct W<U>(U);",
        "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
@@ -61,6 +62,8 @@ TEST(Pod, Output) {
        "unsafe impl<U> T::Pod for W<U> where U: T::Pod {}"},
       {"#[memcraft(crate = \"m\")] #[repr(transparent)] struct S(u8);",
        "unsafe impl m::Pod for S where u8: m::Pod {}"},
+      {"#[memcraft(crate = \"m\")] #[repr(C)] struct S(u8);",
+       no_padding_and_field_bounds("S", "Pod", {"u8"}, "m") + "unsafe impl m::Pod for S {}"},
   };
   for (const Case& c : cases) {
     testing::Expansion e = testing::expand(derive_pod, c.item);
