@@ -76,12 +76,13 @@ TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenSlice>& pa
         {{"name", item.name}, {"crate", crate_path}, {"message", literal}});
   }
   if (parts.size() <= kSizesPerCall) {
+    // A bounded helper says its derive's message itself.
     return quote("const _: () = #crate::#assert::< #name, #( #part ),* >(#message);",
                  {{"crate", crate_path},
                   {"assert", numbered_helper(helpers.assert_prefix, parts.size())},
                   {"name", item.name},
                   {"part", parts},
-                  {"message", literal}});
+                  {"message", bound == PartsBound::None ? single(literal) : TokenStream{}}});
   }
   Vec<TokenStream> chunks;
   chunks.reserve((parts.size() + kSizesPerCall - 1) / kSizesPerCall);

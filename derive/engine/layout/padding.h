@@ -18,7 +18,8 @@ enum class PartsBound { None, Pod, NoUninit };
 // 16 (and `0` for no parts). The message is "derive(#for_trait) was applied to a type with
 // padding", followed by ": in variant `V`" for a variant. With a bound, the helpers are
 // `__assert_pod_N` and `__pod_size_sum_N`, or `__assert_no_uninit_N` and
-// `__no_uninit_size_sum_N`.
+// `__no_uninit_size_sum_N`, and `__assert_pod_N` and `__assert_no_uninit_N` take no message
+// (theirs is their derive's).
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
                                                const char* for_trait, TokenSlice crate_path,
                                                PartsBound bound = PartsBound::None);

@@ -108,7 +108,8 @@ inline std::string fields_check(std::string_view trait,
 // The padding assertion; `variant` names the enum variant it is for. One to 16 parts go to one
 // `#crate::__assert_no_padding_N::<Name, Part...>` call; no parts compare the size with `0`; more
 // are summed in chunks of 16 by `#crate::__size_sum_N::<Part...>()` into a flat
-// `#crate::__sum_of_sizes(&[...])`. `assert` and `sum` name other helpers of the same shapes.
+// `#crate::__sum_of_sizes(&[...])`. `assert` and `sum` name other helpers of the same shapes,
+// whose assertions take no message.
 inline std::string no_padding(std::string_view name, std::string_view trait,
                               std::initializer_list<std::string_view> parts,
                               std::string_view variant = "", std::string_view crate = "::memcraft",
@@ -130,8 +131,11 @@ inline std::string no_padding(std::string_view name, std::string_view trait,
            std::string(name) + ">() == 0, " + literal + ");";
   }
   if (list.size() <= 16) {
+    // Only the unbounded helpers take the message.
+    const bool says = assert == "__assert_no_padding_";
     return "const _: () = " + krate + "::" + std::string(assert) + std::to_string(list.size()) +
-           "::<" + std::string(name) + ", " + types(0, list.size()) + ">(" + literal + ");";
+           "::<" + std::string(name) + ", " + types(0, list.size()) + ">(" + (says ? literal : "") +
+           ");";
   }
   std::string chunks;
   for (std::size_t at = 0; at < list.size(); at += 16) {
