@@ -65,9 +65,23 @@ Helpers helpers_for(PartsBound bound) {
   return {"__assert_no_padding_", "__size_sum_"};
 }
 
+// Whether the assertion passes its message: a bounded helper of up to `kSizesPerCall` parts says
+// its derive's message itself.
+bool takes_message(PartsBound bound, std::size_t parts) {
+  return bound == PartsBound::None || parts == 0 || parts > kSizesPerCall;
+}
+
+// `message` is empty when the assertion takes none.
 TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenSlice>& parts,
                                const Text& message, TokenSlice crate_path, PartsBound bound) {
   const Helpers helpers = helpers_for(bound);
+  if (!takes_message(bound, parts.size())) {
+    return quote("const _: () = #crate::#assert::< #name, #( #part ),* >();",
+                 {{"crate", crate_path},
+                  {"assert", numbered_helper(helpers.assert_prefix, parts.size())},
+                  {"name", item.name},
+                  {"part", parts}});
+  }
   TokenTree literal = string_token(message);
   if (parts.empty()) {
     return quote(
@@ -76,13 +90,12 @@ TokenStream assert_size_is_sum(const DeriveItem& item, const Vec<TokenSlice>& pa
         {{"name", item.name}, {"crate", crate_path}, {"message", literal}});
   }
   if (parts.size() <= kSizesPerCall) {
-    // A bounded helper says its derive's message itself.
     return quote("const _: () = #crate::#assert::< #name, #( #part ),* >(#message);",
                  {{"crate", crate_path},
                   {"assert", numbered_helper(helpers.assert_prefix, parts.size())},
                   {"name", item.name},
                   {"part", parts},
-                  {"message", bound == PartsBound::None ? single(literal) : TokenStream{}}});
+                  {"message", literal}});
   }
   Vec<TokenStream> chunks;
   chunks.reserve((parts.size() + kSizesPerCall - 1) / kSizesPerCall);
@@ -116,11 +129,14 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
   parts.reserve(fields->fields.size() + 1);
   if (item.kind == ItemKind::Enum) parts.push_back(frozen(discriminant_part(item)));
   for (const Field& f : fields->fields) parts.push_back(replace_self_if_any(f.ty, item));
-  Text message = padding_message(for_trait);
-  if (item.kind == ItemKind::Enum && variant) {
-    message += ": in variant `";
-    message += without_raw_prefix(variant->name.text);
-    message += "`";
+  Text message;
+  if (takes_message(bound, parts.size())) {
+    message = padding_message(for_trait);
+    if (item.kind == ItemKind::Enum && variant) {
+      message += ": in variant `";
+      message += without_raw_prefix(variant->name.text);
+      message += "`";
+    }
   }
   return assert_size_is_sum(item, parts, message, crate_path, bound);
 }
