@@ -21,8 +21,9 @@ bool enum_has_fields(const Vec<Variant>& variants);
 // The fields' types in declaration order.
 Vec<const TokenSlice*> get_field_types(const Fields& fields);
 
-// One `const _: fn() = || { ... assert_impl::<#field_ty>(); };` per field of `get_fields(item,
-// variant)`, re-declaring the item's generics (with the driver's predicates) on `check`.
+// One `const _: fn() = || { ... #( assert_impl::<#field_ty>(); )* };` for the fields of
+// `get_fields(item, variant)` (nothing without fields), re-declaring the item's generics (with
+// the driver's predicates) on `check`.
 Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Variant* variant,
                                               TokenSlice trait_path);
 

@@ -94,13 +94,8 @@ TEST(Shape, FieldsAreTrait) {
       {"struct S { a: u32, b: [u8; 4], c: u32 }",
        "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
        "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
-       "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<u32>(); } }; "
-       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
-       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
-       "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<[u8; 4]>(); } }; "
-       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
-       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
-       "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<u32>(); } };"},
+       "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<u32>(); "
+       "assert_impl::<[u8; 4]>(); assert_impl::<u32>(); } };"},
       // The item's generics are re-declared on `check`, without defaults.
       {"struct S<'a, T: Copy = u8, const N: usize = 2> where T: Default { a: &'a [T; N] }",
        "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
@@ -110,10 +105,8 @@ TEST(Shape, FieldsAreTrait) {
       {"union U { b: f32, a: <T as Tr>::A }",
        "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
        "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
-       "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<f32>(); } }; "
-       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
-       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
-       "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<<T as Tr>::A>(); } };"},
+       "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<f32>(); "
+       "assert_impl::<<T as Tr>::A>(); } };"},
       {"struct S;", ""},
       {"struct S {}", ""},
       {"struct S();", ""},

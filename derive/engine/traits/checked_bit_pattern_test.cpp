@@ -53,8 +53,7 @@ std::string debug_field(const std::string& name) {
 
 TEST(CheckedBitPattern, StructOutput) {
   EXPECT_EQ(expand_text("#[repr(C)] struct P { a: u8, b: bool }"),
-            canon(field_check(kCbp, "u8") + field_check(kCbp, "bool") + kDoc + "#[repr(C)]" +
-                  kBitsDerive +
+            canon(testing::fields_check(kCbp, {"u8", "bool"}) + kDoc + "#[repr(C)]" + kBitsDerive +
                   "#[allow(missing_docs)] "
                   "pub struct PBits { a: <u8 as ::memcraft::CheckedBitPattern>::Bits, "
                   "b: <bool as ::memcraft::CheckedBitPattern>::Bits, }" +
