@@ -100,6 +100,10 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSli
     }
   }
   if (!wrapped_field) return SpannedError::call_site(kOneField);
+  // With no other field the struct is laid out as its wrapped field, so the checks below could
+  // not fail: the usual newtype gets its impl alone (the checks of 2000 newtypes added 1.1 s to
+  // a `cargo check`).
+  if (nonwrapped.empty()) return TokenStream{};
 
   // The items below are items of their own, where `Self` would mean the probe or nothing: the
   // item's own type stands for it.

@@ -49,9 +49,13 @@ TEST(TransparentWrapper, Output) {
     std::string want;
   };
   const Case cases[] = {
+      // A lone field is the wrapped one: there is nothing to check.
       {"#[repr(transparent)] struct W(u32);",
-       layout_assertion("W", "u32", "") +
-           "unsafe impl ::memcraft::TransparentWrapper<u32> for W {}"},
+       "unsafe impl ::memcraft::TransparentWrapper<u32> for W {}"},
+      {"#[repr(transparent)] struct W<T>(T);",
+       "unsafe impl<T> ::memcraft::TransparentWrapper<T> for W<T> {}"},
+      {"#[repr(transparent)] #[transparent(u8)] struct W { only: u8 }",
+       "unsafe impl ::memcraft::TransparentWrapper<u8> for W {}"},
       // The assertions see the driver's bounds; the impl keeps only the user's where clause.
       {"#[repr(transparent)] #[transparent(u16)] struct T<X> where X: Copy { inner: u16, extra: "
        "PhantomData<X> }",
@@ -59,9 +63,6 @@ TEST(TransparentWrapper, Output) {
                  "where X: Copy, X: ::memcraft::TransparentWrapper<u16>",
                  "assert_zeroable::<PhantomData<X>>();") +
            "unsafe impl<X> ::memcraft::TransparentWrapper<u16> for T<X> where X: Copy {}"},
-      {"#[repr(transparent)] struct W<T>(T);",
-       assertion("<T>", "T", "", "where T: ::memcraft::TransparentWrapper<T>", "") +
-           "unsafe impl<T> ::memcraft::TransparentWrapper<T> for W<T> {}"},
       // The wrapped field may stand anywhere; the others keep declaration order.
       {"#[repr(transparent)] #[transparent(Vec<u8>)] struct S { a: (), b: Vec<u8>, c: [u8; 0] }",
        layout_assertion("S", "Vec<u8>", "assert_zeroable::<()>(); assert_zeroable::<[u8; 0]>();") +
@@ -82,11 +83,12 @@ TEST(TransparentWrapper, Output) {
                  "where S<T>: Sized, T: ::memcraft::TransparentWrapper<u8>",
                  "assert_zeroable::<PhantomData<(S<T>, T)>>();") +
            "unsafe impl<T> ::memcraft::TransparentWrapper<u8> for S<T> where Self: Sized {}"},
-      {"#[memcraft(crate = \"Z\")] #[repr(transparent)] struct W(u8);",
-       layout_assertion("W", "u8", "", "Z", "Z_") +
+      {"#[memcraft(crate = \"Z\")] #[repr(transparent)] #[transparent(u8)] struct W(u8, ());",
+       layout_assertion("W", "u8", "assert_zeroable::<()>();", "Z", "Z_") +
            "unsafe impl Z::TransparentWrapper<u8> for W {}"},
-      {"#[memcraft(crate = \"m\")] #[repr(transparent)] struct W(u8);",
-       layout_assertion("W", "u8", "", "m") + "unsafe impl m::TransparentWrapper<u8> for W {}"},
+      {"#[memcraft(crate = \"m\")] #[repr(transparent)] #[transparent(u8)] struct W(u8, ());",
+       layout_assertion("W", "u8", "assert_zeroable::<()>();", "m") +
+           "unsafe impl m::TransparentWrapper<u8> for W {}"},
       // `Self` stands for the item in the check of a non-generic item too.
       {"#[repr(transparent)] #[transparent(u8)] struct S { a: u8, b: PhantomData<Self> }",
        layout_assertion("S", "u8", "assert_zeroable::<PhantomData<S>>();") +
