@@ -62,8 +62,10 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_CHECK(check_no_generics_unless_packed(item, repr, "NoUninit"));
   if (item.kind == ItemKind::Enum) {
-    // The assertions name the discriminant enum, so they share its block. A fieldless enum
-    // must be as large as its tag: an alignment beyond the tag's pads every value.
+    // A fieldless enum must be as large as its tag: an alignment beyond the tag's pads every
+    // value, and nothing else can, so without one there is nothing to check.
+    if (!enum_has_fields(item.variants) && !repr.align) return TokenStream{};
+    // The assertions name the discriminant enum, so they share its block.
     MC_TRY(TokenStream discriminant_enum, generate_enum_discriminant(item));
     TokenStream enum_asserts;
     if (enum_has_fields(item.variants)) {

@@ -47,9 +47,12 @@ TEST(NoUninit, Enums) {
     std::string want;
   };
   const Case cases[] = {
-      // A fieldless enum must be as large as its tag: an alignment beyond the tag's pads it.
-      {"#[repr(u8)] enum E { A, B = 5 }",
-       "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B = 5, } " +
+      // A fieldless enum must be as large as its tag: only an alignment beyond the tag's pads
+      // it, so without one nothing is checked.
+      {"#[repr(u8)] enum E { A, B = 5 }", "unsafe impl ::memcraft::NoUninit for E {}"},
+      {"#[repr(C)] enum E { A, B }", "unsafe impl ::memcraft::NoUninit for E {}"},
+      {"#[repr(u16, align(2))] enum E { A, B = 5 }",
+       "const _: () = { #[repr(u16)] #[allow(dead_code)] enum EDiscriminant { A, B = 5, } " +
            is_tag + "}; unsafe impl ::memcraft::NoUninit for E {}"},
       {"#[repr(C, align(8))] enum E { A }",
        "const _: () = { #[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, } " + is_tag +
