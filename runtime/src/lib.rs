@@ -154,24 +154,22 @@ pub const fn __assert_no_padding(no_padding: bool, message: &str) {
 /// `u32: Pod, u32: Pod, u64: Pod` on the impls were 0.12 s and the message argument 0.07 s, the
 /// bounds on the call 0.03 s. A field type without the trait is reported at that type.
 macro_rules! padding_assertions {
-    (
-        says $message:literal, requires $bound:path;
-        $($assert:ident $sum:ident ($($field:ident)+);)+
-    ) => {$(
-        #[doc(hidden)]
-        #[track_caller]
-        pub const fn $assert<T, $($field: $bound),+>() {
-            if core::mem::size_of::<T>() != $(core::mem::size_of::<$field>() +)+ 0 {
-                panic!($message);
-            }
-        }
-
-        #[doc(hidden)]
-        pub const fn $sum<$($field: $bound),+>() -> usize {
-            $(core::mem::size_of::<$field>() +)+ 0
-        }
+    // One arity: the plain helpers, then the Pod and the NoUninit ones.
+    ($(
+        ($($field:ident)+)
+        $plain:ident $plain_sum:ident,
+        $pod:ident $pod_sum:ident,
+        $no_uninit:ident $no_uninit_sum:ident;
+    )+) => {$(
+        padding_assertions!(@plain $plain $plain_sum ($($field)+));
+        padding_assertions!(@bounded
+            "derive(Pod) was applied to a type with padding", Pod,
+            $pod $pod_sum ($($field)+));
+        padding_assertions!(@bounded
+            "derive(NoUninit) was applied to a type with padding", NoUninit,
+            $no_uninit $no_uninit_sum ($($field)+));
     )+};
-    ($($assert:ident $sum:ident ($($field:ident)+);)+) => {$(
+    (@plain $assert:ident $sum:ident ($($field:ident)+)) => {
         #[doc(hidden)]
         #[track_caller]
         pub const fn $assert<T, $($field),+>(message: &str) {
@@ -184,65 +182,88 @@ macro_rules! padding_assertions {
         pub const fn $sum<$($field),+>() -> usize {
             $(core::mem::size_of::<$field>() +)+ 0
         }
-    )+};
+    };
+    (@bounded $message:literal, $bound:path, $assert:ident $sum:ident ($($field:ident)+)) => {
+        #[doc(hidden)]
+        #[track_caller]
+        pub const fn $assert<T, $($field: $bound),+>() {
+            if core::mem::size_of::<T>() != $(core::mem::size_of::<$field>() +)+ 0 {
+                panic!($message);
+            }
+        }
+
+        #[doc(hidden)]
+        pub const fn $sum<$($field: $bound),+>() -> usize {
+            $(core::mem::size_of::<$field>() +)+ 0
+        }
+    };
 }
 
 padding_assertions! {
-    __assert_no_padding_1 __size_sum_1 (F1);
-    __assert_no_padding_2 __size_sum_2 (F1 F2);
-    __assert_no_padding_3 __size_sum_3 (F1 F2 F3);
-    __assert_no_padding_4 __size_sum_4 (F1 F2 F3 F4);
-    __assert_no_padding_5 __size_sum_5 (F1 F2 F3 F4 F5);
-    __assert_no_padding_6 __size_sum_6 (F1 F2 F3 F4 F5 F6);
-    __assert_no_padding_7 __size_sum_7 (F1 F2 F3 F4 F5 F6 F7);
-    __assert_no_padding_8 __size_sum_8 (F1 F2 F3 F4 F5 F6 F7 F8);
-    __assert_no_padding_9 __size_sum_9 (F1 F2 F3 F4 F5 F6 F7 F8 F9);
-    __assert_no_padding_10 __size_sum_10 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10);
-    __assert_no_padding_11 __size_sum_11 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11);
-    __assert_no_padding_12 __size_sum_12 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12);
-    __assert_no_padding_13 __size_sum_13 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13);
-    __assert_no_padding_14 __size_sum_14 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13 F14);
-    __assert_no_padding_15 __size_sum_15 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13 F14 F15);
-    __assert_no_padding_16 __size_sum_16 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13 F14 F15 F16);
-}
-
-padding_assertions! { says "derive(Pod) was applied to a type with padding", requires Pod;
-    __assert_pod_1 __pod_size_sum_1 (F1);
-    __assert_pod_2 __pod_size_sum_2 (F1 F2);
-    __assert_pod_3 __pod_size_sum_3 (F1 F2 F3);
-    __assert_pod_4 __pod_size_sum_4 (F1 F2 F3 F4);
-    __assert_pod_5 __pod_size_sum_5 (F1 F2 F3 F4 F5);
-    __assert_pod_6 __pod_size_sum_6 (F1 F2 F3 F4 F5 F6);
-    __assert_pod_7 __pod_size_sum_7 (F1 F2 F3 F4 F5 F6 F7);
-    __assert_pod_8 __pod_size_sum_8 (F1 F2 F3 F4 F5 F6 F7 F8);
-    __assert_pod_9 __pod_size_sum_9 (F1 F2 F3 F4 F5 F6 F7 F8 F9);
-    __assert_pod_10 __pod_size_sum_10 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10);
-    __assert_pod_11 __pod_size_sum_11 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11);
-    __assert_pod_12 __pod_size_sum_12 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12);
-    __assert_pod_13 __pod_size_sum_13 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13);
-    __assert_pod_14 __pod_size_sum_14 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13 F14);
-    __assert_pod_15 __pod_size_sum_15 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13 F14 F15);
-    __assert_pod_16 __pod_size_sum_16 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13 F14 F15 F16);
-}
-
-padding_assertions! {
-    says "derive(NoUninit) was applied to a type with padding", requires NoUninit;
-    __assert_no_uninit_1 __no_uninit_size_sum_1 (F1);
-    __assert_no_uninit_2 __no_uninit_size_sum_2 (F1 F2);
-    __assert_no_uninit_3 __no_uninit_size_sum_3 (F1 F2 F3);
-    __assert_no_uninit_4 __no_uninit_size_sum_4 (F1 F2 F3 F4);
-    __assert_no_uninit_5 __no_uninit_size_sum_5 (F1 F2 F3 F4 F5);
-    __assert_no_uninit_6 __no_uninit_size_sum_6 (F1 F2 F3 F4 F5 F6);
-    __assert_no_uninit_7 __no_uninit_size_sum_7 (F1 F2 F3 F4 F5 F6 F7);
-    __assert_no_uninit_8 __no_uninit_size_sum_8 (F1 F2 F3 F4 F5 F6 F7 F8);
-    __assert_no_uninit_9 __no_uninit_size_sum_9 (F1 F2 F3 F4 F5 F6 F7 F8 F9);
-    __assert_no_uninit_10 __no_uninit_size_sum_10 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10);
-    __assert_no_uninit_11 __no_uninit_size_sum_11 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11);
-    __assert_no_uninit_12 __no_uninit_size_sum_12 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12);
-    __assert_no_uninit_13 __no_uninit_size_sum_13 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13);
-    __assert_no_uninit_14 __no_uninit_size_sum_14 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13 F14);
-    __assert_no_uninit_15 __no_uninit_size_sum_15 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13 F14 F15);
-    __assert_no_uninit_16 __no_uninit_size_sum_16 (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13 F14 F15 F16);
+    (F1)
+        __assert_no_padding_1 __size_sum_1,
+        __assert_pod_1 __pod_size_sum_1,
+        __assert_no_uninit_1 __no_uninit_size_sum_1;
+    (F1 F2)
+        __assert_no_padding_2 __size_sum_2,
+        __assert_pod_2 __pod_size_sum_2,
+        __assert_no_uninit_2 __no_uninit_size_sum_2;
+    (F1 F2 F3)
+        __assert_no_padding_3 __size_sum_3,
+        __assert_pod_3 __pod_size_sum_3,
+        __assert_no_uninit_3 __no_uninit_size_sum_3;
+    (F1 F2 F3 F4)
+        __assert_no_padding_4 __size_sum_4,
+        __assert_pod_4 __pod_size_sum_4,
+        __assert_no_uninit_4 __no_uninit_size_sum_4;
+    (F1 F2 F3 F4 F5)
+        __assert_no_padding_5 __size_sum_5,
+        __assert_pod_5 __pod_size_sum_5,
+        __assert_no_uninit_5 __no_uninit_size_sum_5;
+    (F1 F2 F3 F4 F5 F6)
+        __assert_no_padding_6 __size_sum_6,
+        __assert_pod_6 __pod_size_sum_6,
+        __assert_no_uninit_6 __no_uninit_size_sum_6;
+    (F1 F2 F3 F4 F5 F6 F7)
+        __assert_no_padding_7 __size_sum_7,
+        __assert_pod_7 __pod_size_sum_7,
+        __assert_no_uninit_7 __no_uninit_size_sum_7;
+    (F1 F2 F3 F4 F5 F6 F7 F8)
+        __assert_no_padding_8 __size_sum_8,
+        __assert_pod_8 __pod_size_sum_8,
+        __assert_no_uninit_8 __no_uninit_size_sum_8;
+    (F1 F2 F3 F4 F5 F6 F7 F8 F9)
+        __assert_no_padding_9 __size_sum_9,
+        __assert_pod_9 __pod_size_sum_9,
+        __assert_no_uninit_9 __no_uninit_size_sum_9;
+    (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10)
+        __assert_no_padding_10 __size_sum_10,
+        __assert_pod_10 __pod_size_sum_10,
+        __assert_no_uninit_10 __no_uninit_size_sum_10;
+    (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11)
+        __assert_no_padding_11 __size_sum_11,
+        __assert_pod_11 __pod_size_sum_11,
+        __assert_no_uninit_11 __no_uninit_size_sum_11;
+    (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12)
+        __assert_no_padding_12 __size_sum_12,
+        __assert_pod_12 __pod_size_sum_12,
+        __assert_no_uninit_12 __no_uninit_size_sum_12;
+    (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13)
+        __assert_no_padding_13 __size_sum_13,
+        __assert_pod_13 __pod_size_sum_13,
+        __assert_no_uninit_13 __no_uninit_size_sum_13;
+    (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13 F14)
+        __assert_no_padding_14 __size_sum_14,
+        __assert_pod_14 __pod_size_sum_14,
+        __assert_no_uninit_14 __no_uninit_size_sum_14;
+    (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13 F14 F15)
+        __assert_no_padding_15 __size_sum_15,
+        __assert_pod_15 __pod_size_sum_15,
+        __assert_no_uninit_15 __no_uninit_size_sum_15;
+    (F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 F13 F14 F15 F16)
+        __assert_no_padding_16 __size_sum_16,
+        __assert_pod_16 __pod_size_sum_16,
+        __assert_no_uninit_16 __no_uninit_size_sum_16;
 }
 
 /// Not API: the sum that the padding assertion of a type with more than sixteen fields compares
