@@ -1,4 +1,5 @@
-// Whether padding can be ruled out without looking at the fields (Pod and NoUninit).
+// Whether padding can be ruled out without looking at the fields (Pod, NoUninit and
+// CheckedBitPattern).
 #pragma once
 
 #include "base/text.h"
@@ -18,6 +19,12 @@ inline bool is_completely_packed(const Representation& repr) {
 // completely packed. An enum variant's assertion also names the tag's enum, which has no impl.
 inline bool padding_assertion_checks_fields(const DeriveItem& item, const Representation& repr) {
   return item.kind == ItemKind::Struct && !is_completely_packed(repr);
+}
+
+// Whether a fieldless enum can be larger than its tag, and so padded: only an alignment beyond
+// the tag's makes it so (NoUninit and CheckedBitPattern then compare the enum with its tag).
+inline bool fieldless_enum_may_outgrow_its_tag(const Representation& repr) {
+  return repr.align.has_value();
 }
 
 // A generic item whose padding cannot be checked fails at its first generic parameter.

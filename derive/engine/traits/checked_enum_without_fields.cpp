@@ -5,6 +5,7 @@
 #include "base/sort.h"
 #include "layout/discriminant.h"
 #include "layout/discriminant_helpers.h"
+#include "layout/packing.h"
 #include "layout/padding.h"
 #include "layout/repr.h"
 #include "tokens/literal.h"
@@ -69,9 +70,9 @@ Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(const DeriveI
   MC_TRY(Representation repr, get_repr(item.attrs));
   ImplParts parts;
   parts.items = std::move(discriminant.extra_definitions);
-  if (repr.align) {
-    // An alignment beyond the tag's makes the enum larger than its bits: the compiler compares
-    // the enum with its tag alone (the same variants without the alignment).
+  if (fieldless_enum_may_outgrow_its_tag(repr)) {
+    // Then the enum may be larger than its bits: the compiler compares the enum with its tag
+    // alone (the same variants without the alignment).
     MC_TRY(TokenStream tag_enum, generate_enum_discriminant(item));
     quote_into(
         parts.items, "const _: () = { #tag_enum #assert };",

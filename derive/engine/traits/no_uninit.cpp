@@ -62,13 +62,13 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_CHECK(check_no_generics_unless_packed(item, repr, "NoUninit"));
   if (item.kind == ItemKind::Enum) {
-    // A fieldless enum must be as large as its tag: an alignment beyond the tag's pads every
-    // value, and nothing else can, so without one there is nothing to check.
-    if (!enum_has_fields(item.variants) && !repr.align) return TokenStream{};
+    // A fieldless enum must be as large as its tag; without an alignment it always is.
+    const bool has_fields = enum_has_fields(item.variants);
+    if (!has_fields && !fieldless_enum_may_outgrow_its_tag(repr)) return TokenStream{};
     // The assertions name the discriminant enum, so they share its block.
     MC_TRY(TokenStream discriminant_enum, generate_enum_discriminant(item));
     TokenStream enum_asserts;
-    if (enum_has_fields(item.variants)) {
+    if (has_fields) {
       for (const Variant& v : item.variants) {
         MC_TRY(TokenStream padding, generate_assert_no_padding(item, &v, "NoUninit", crate_path));
         extend(enum_asserts, std::move(padding));
