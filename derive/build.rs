@@ -52,6 +52,13 @@ use toolchain::{concat, replaced, Family, Opt};
 /// went from 0.3x to 0.4x the syn-based derive's: 3000 derives at 40 us are 0.12 s.
 const OPT: Opt = Opt::None;
 
+// THE COMPILER. Without CXX, clang++ is tried before c++ and g++ (toolchain.rs): on this
+// engine at -O0, each of the two unity units of a two-core build took clang 14 0.72 s and g++ 12
+// 1.10 to 1.13 s, and a whole clean build on two cores (`BENCH_CPUS=0-1 build-bench`, five runs
+// each) 1.76 s with clang++ and 2.32 s with g++ (the no-op proc macro 0.29 s, the syn-based
+// derive 3.8 to 4.3 s). Two thirds of clang's time per unit is parsing, a sixth of that the
+// standard headers (`<string_view>` most).
+
 /// The sources are grouped into generated unity translation units, one per job cargo grants
 /// and at most this many, compiled in parallel; each unit parses the shared headers again
 /// (about 0.4 s), so more units than cores only cost. Clean builds at -O0 on two cores
@@ -104,8 +111,7 @@ fn run(cargo: &mut String) -> Result<(), String> {
     let cxxflags = tool_var("CXXFLAGS", &target, cargo);
     let ar = tool_var("AR", &target, cargo);
 
-    let compiler = find_compiler(cxx, &target_env)?;
-    let family = toolchain::family(&compiler.name, &target_env);
+    let compilers = find_compilers(cxx, &target_env)?;
 
     let mut sources = Vec::new();
     if let Err(e) = collect_sources(&engine, &mut sources) {
@@ -133,15 +139,50 @@ fn run(cargo: &mut String) -> Result<(), String> {
 
     let includes = [engine.as_path(), &engine.join("include")];
     let user_flags = words(cxxflags.as_deref().unwrap_or(""));
-    let build = Build {
-        compiler: &compiler,
-        family,
-        opt: OPT,
-        target_features: &target_features,
-        includes: &includes,
-        user_flags: &user_flags,
+    // A compiler the user did not choose may fail where the next would not (a clang++ that
+    // finds no C++ headers, flags in CXXFLAGS that only g++ takes): each is tried in turn.
+    let mut failures = String::new();
+    let mut failed: Vec<&str> = Vec::new();
+    let mut built = None;
+    for compiler in &compilers {
+        let family = toolchain::family(&compiler.name, &target_env);
+        let build = Build {
+            compiler,
+            family,
+            opt: OPT,
+            target_features: &target_features,
+            includes: &includes,
+            user_flags: &user_flags,
+        };
+        let mut warnings = String::new();
+        match compile_all(&build, &units, &out_dir, jobs, &mut warnings) {
+            Ok(objects) => {
+                for failed in &failed {
+                    let line = concat(&[
+                        failed,
+                        " could not compile the C++ engine; ",
+                        &compiler.name,
+                        " did",
+                    ]);
+                    directive(cargo, &["warning=", &line]);
+                }
+                cargo.push_str(&warnings);
+                built = Some((compiler, family, objects));
+                break;
+            }
+            Err(message) => {
+                if compilers.len() > 1 {
+                    failures.push_str(&concat(&["with ", &compiler.name, ": "]));
+                }
+                failures.push_str(&message);
+                failures.push('\n');
+                failed.push(&compiler.name);
+            }
+        }
+    }
+    let Some((compiler, family, objects)) = built else {
+        return Err(failures.trim_end().to_string());
     };
-    let objects = compile_all(&build, &units, &out_dir, jobs, cargo)?;
 
     let archiver = match ar {
         Some(ar) => ar,
@@ -330,7 +371,9 @@ fn no_compiler(target_env: &str) -> String {
     ])
 }
 
-fn find_compiler(cxx: Option<String>, target_env: &str) -> Result<Compiler, String> {
+/// The compiler the user named, or else every default one on PATH, in order, each file once
+/// (`c++` is often `g++` under another name).
+fn find_compilers(cxx: Option<String>, target_env: &str) -> Result<Vec<Compiler>, String> {
     if let Some(cxx) = cxx {
         let mut args = words(&cxx);
         let program = if args.is_empty() { String::new() } else { args.remove(0) };
@@ -344,26 +387,39 @@ fn find_compiler(cxx: Option<String>, target_env: &str) -> Result<Compiler, Stri
             }
         }
         let name = name.clone();
-        return Ok(Compiler { program, args, name });
+        return Ok(vec![Compiler { program, args, name }]);
     }
+    let mut compilers = Vec::new();
+    let mut files: Vec<PathBuf> = Vec::new();
     for candidate in toolchain::default_compilers(target_env) {
-        if on_path(candidate) {
-            let program = candidate.to_string();
-            return Ok(Compiler { name: program.clone(), program, args: Vec::new() });
+        let Some(found) = find_on_path(candidate) else { continue };
+        let file = fs::canonicalize(&found).unwrap_or(found);
+        if files.contains(&file) {
+            continue;
         }
+        files.push(file);
+        let program = candidate.to_string();
+        compilers.push(Compiler { name: program.clone(), program, args: Vec::new() });
     }
-    Err(no_compiler(target_env))
+    if compilers.is_empty() {
+        return Err(no_compiler(target_env));
+    }
+    Ok(compilers)
 }
 
-fn on_path(program: &str) -> bool {
-    let Some(path) = env::var_os("PATH") else { return false };
+fn find_on_path(program: &str) -> Option<PathBuf> {
+    let path = env::var_os("PATH")?;
     for dir in env::split_paths(&path) {
         let candidate = dir.join(program);
-        if candidate.is_file() || candidate.with_extension("exe").is_file() {
-            return true;
+        if candidate.is_file() {
+            return Some(candidate);
+        }
+        let candidate = candidate.with_extension("exe");
+        if candidate.is_file() {
+            return Some(candidate);
         }
     }
-    false
+    None
 }
 
 /// One compile's fixed inputs.

@@ -130,12 +130,14 @@ pub fn is_launcher(program: &str) -> bool {
     matches!(tool_stem(program).as_str(), "ccache" | "sccache" | "distcc")
 }
 
-/// Compilers tried in order when no variable names one.
+/// Compilers tried in order when no variable names one: the first on PATH that compiles the
+/// engine builds it. Clang first, since it compiles this engine unoptimised in about two thirds
+/// of g++'s time (see build.rs).
 pub fn default_compilers(target_env: &str) -> &'static [&'static str] {
     if target_env == "msvc" {
         &["cl.exe", "clang-cl"]
     } else {
-        &["c++", "g++", "clang++"]
+        &["clang++", "c++", "g++"]
     }
 }
 
