@@ -120,7 +120,7 @@ bool arena_extend(void* p, std::size_t size, std::size_t bigger) {
   return current().extend(p, size ? size : 1, bigger);
 }
 
-std::string_view arena_copy(std::string_view text) {
+StringView arena_copy(StringView text) {
   if (text.empty()) return {};
   char* p = static_cast<char*>(arena_allocate(text.size()));
   std::memcpy(p, text.data(), text.size());

@@ -6,7 +6,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
+
+#include "base/string_view.h"
 
 namespace memcraft {
 
@@ -18,7 +19,7 @@ void* arena_allocate(std::size_t size);
 bool arena_extend(void* p, std::size_t size, std::size_t bigger);
 
 // A copy of `text` in the arena.
-std::string_view arena_copy(std::string_view text);
+StringView arena_copy(StringView text);
 
 // For arrays whose memory goes with the arena (base/vec.h): freeing is a no-op, and an array
 // that grows leaves its old buffer behind (its sizes double, so at most as much again).

@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstring>
-#include <string_view>
 
 #include "base/always_inline.h"
+#include "base/string_view.h"
 
 namespace memcraft {
 
-MC_ALWAYS_INLINE bool same_text(std::string_view a, std::string_view b) {
+MC_ALWAYS_INLINE bool same_text(StringView a, StringView b) {
   const std::size_t size = a.size();
   return size == b.size() && (size == 0 || std::memcmp(a.data(), b.data(), size) == 0);
 }

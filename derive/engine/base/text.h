@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <string_view>
 #include <utility>
 
 #include "base/always_inline.h"
+#include "base/string_view.h"
 
 namespace memcraft {
 
@@ -21,8 +21,8 @@ class Text {
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
   Text() = default;
-  Text(std::string_view s) { append(s); }               // NOLINT(google-explicit-constructor)
-  Text(const char* s) { append(std::string_view(s)); }  // NOLINT(google-explicit-constructor)
+  Text(StringView s) { append(s); }               // NOLINT(google-explicit-constructor)
+  Text(const char* s) { append(StringView(s)); }  // NOLINT(google-explicit-constructor)
   Text(std::size_t count, char c) {
     if (count == 0) return;
     reserve(count);
@@ -59,8 +59,14 @@ class Text {
   // Not terminated: print with a length.
   MC_ALWAYS_INLINE const char* data() const { return data_; }
   MC_ALWAYS_INLINE char* data() { return data_; }
-  MC_ALWAYS_INLINE std::string_view view() const { return std::string_view(data_, size_); }
-  MC_ALWAYS_INLINE operator std::string_view() const { return view(); }  // NOLINT
+  MC_ALWAYS_INLINE StringView view() const { return StringView(data_, size_); }
+  MC_ALWAYS_INLINE operator StringView() const { return view(); }  // NOLINT
+#ifdef MEMCRAFT_STANDARD_STRINGS
+  template <class S, class = typename S::traits_type>  // as base/string_view.h says
+  operator S() const {                                 // NOLINT(google-explicit-constructor)
+    return S(data_, size_);
+  }
+#endif
   char operator[](std::size_t i) const { return data_[i]; }
   char back() const { return data_[size_ - 1]; }
 
@@ -87,7 +93,7 @@ class Text {
     size_ = capacity_ = 0;
     return out;
   }
-  Text& append(std::string_view s) {
+  Text& append(StringView s) {
     const std::size_t n = s.size();
     if (capacity_ - size_ < n) {
       // The text may be appending part of itself, which growing would move.
@@ -95,42 +101,40 @@ class Text {
       const auto own = reinterpret_cast<std::uintptr_t>(data_);
       const bool inside = data_ && from >= own && from < own + size_;
       grow(n);
-      if (inside) s = std::string_view(data_ + (from - own), n);
+      if (inside) s = StringView(data_ + (from - own), n);
     }
     if (n) std::memcpy(data_ + size_, s.data(), n);
     size_ += n;
     return *this;
   }
-  Text& operator+=(std::string_view s) { return append(s); }
-  Text& operator+=(const char* s) { return append(std::string_view(s)); }
+  Text& operator+=(StringView s) { return append(s); }
+  Text& operator+=(const char* s) { return append(StringView(s)); }
   Text& operator+=(const Text& s) { return append(s.view()); }
   Text& operator+=(char c) {
     push_back(c);
     return *this;
   }
 
-  std::size_t find(std::string_view needle, std::size_t from = 0) const {
+  std::size_t find(StringView needle, std::size_t from = 0) const {
     return view().find(needle, from);
   }
-  bool starts_with(std::string_view prefix) const {
-    return view().substr(0, prefix.size()) == prefix;
-  }
+  bool starts_with(StringView prefix) const { return view().substr(0, prefix.size()) == prefix; }
 
-  friend Text operator+(Text a, std::string_view b) { return std::move(a.append(b)); }
+  friend Text operator+(Text a, StringView b) { return std::move(a.append(b)); }
   friend Text operator+(Text a, const char* b) { return std::move(a.append(b)); }
   friend Text operator+(Text a, const Text& b) { return std::move(a.append(b.view())); }
   friend Text operator+(Text a, char b) { return std::move(a += b); }
-  friend Text operator+(std::string_view a, const Text& b) { return std::move(Text(a).append(b)); }
+  friend Text operator+(StringView a, const Text& b) { return std::move(Text(a).append(b)); }
   friend Text operator+(const char* a, const Text& b) { return std::move(Text(a).append(b)); }
 
   friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
-  friend bool operator==(const Text& a, std::string_view b) { return a.view() == b; }
-  friend bool operator==(std::string_view a, const Text& b) { return a == b.view(); }
+  friend bool operator==(const Text& a, StringView b) { return a.view() == b; }
+  friend bool operator==(StringView a, const Text& b) { return a == b.view(); }
   friend bool operator==(const Text& a, const char* b) { return a.view() == b; }
   friend bool operator==(const char* a, const Text& b) { return a == b.view(); }
   friend bool operator!=(const Text& a, const Text& b) { return !(a == b); }
-  friend bool operator!=(const Text& a, std::string_view b) { return !(a == b); }
-  friend bool operator!=(std::string_view a, const Text& b) { return !(a == b); }
+  friend bool operator!=(const Text& a, StringView b) { return !(a == b); }
+  friend bool operator!=(StringView a, const Text& b) { return !(a == b); }
   friend bool operator!=(const Text& a, const char* b) { return !(a == b); }
   friend bool operator!=(const char* a, const Text& b) { return !(a == b); }
   friend bool operator<(const Text& a, const Text& b) { return a.view() < b.view(); }

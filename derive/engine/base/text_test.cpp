@@ -13,7 +13,7 @@ namespace {
 
 TEST(Text, ConcatenatesAndComparesWithEveryKindOfString) {
   Text a = "derive(";
-  Text b = a + std::string_view("Pod") + ')' + " was applied";
+  Text b = a + StringView("Pod") + ')' + " was applied";
   EXPECT_EQ(b, "derive(Pod) was applied");
   EXPECT_EQ(a, "derive(");  // `+` copies its left side
   EXPECT_EQ("x" + Text("y") + Text("z"), "xyz");
@@ -40,7 +40,7 @@ TEST(Text, ConcatenatesAndComparesWithEveryKindOfString) {
   EXPECT_TRUE(Text(0, '#').empty());
   EXPECT_TRUE(Text().empty());
   // Bytes, not C strings: a NUL inside is kept.
-  Text nul(std::string_view("a\0b", 3));
+  Text nul(StringView("a\0b", 3));
   EXPECT_EQ(nul.size(), 3u);
   EXPECT_EQ(std::string(nul), std::string("a\0b", 3));
 }

@@ -12,7 +12,7 @@ namespace {
 // name (`impl<H> Hash for S<H> { fn hash<H: Hasher>` is refused, and inside the method a crate
 // path `H::...` would name the parameter).
 TokenTree hasher_param(const DeriveItem& item, TokenSlice crate_path) {
-  Vec<std::string_view> taken;
+  Vec<StringView> taken;
   for (const GenericParam& p : item.generics.params) add_identifiers(taken, p.name);
   add_identifiers(taken, crate_path);
   return TokenTree::ident(fresh_name("H", taken));
@@ -20,7 +20,7 @@ TokenTree hasher_param(const DeriveItem& item, TokenSlice crate_path) {
 
 // Both derives fill one template from the item exactly as written: no bound is added, and the
 // kind of item is not looked at. `#hasher` is there for the one that hashes.
-Result<TokenStream> generate(const DeriveItem& item, std::string_view tmpl, bool hashes) {
+Result<TokenStream> generate(const DeriveItem& item, StringView tmpl, bool hashes) {
   MC_TRY(TokenStream crate_path, memcraft_crate_name(item));
   GenericsForms g = print_generics(item.generics);
   const TokenTree hasher = hashes ? hasher_param(item, crate_path) : TokenTree();

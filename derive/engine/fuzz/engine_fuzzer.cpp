@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "base/arena.h"
+#include "base/string_view.h"
 #include "entry/registry.h"
 #include "memcraft/engine.h"
 #include "tokens/lexer.h"
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!decoded.ok() || count_compile_errors(*decoded) != 1) std::abort();
   }
   // Source text, as the bridge would send it.
-  auto text = lex(std::string_view(reinterpret_cast<const char*>(data), size));
+  auto text = lex(StringView(reinterpret_cast<const char*>(data), size));
   if (text.ok()) {
     std::string request(encode_wire(*text));
     auto input = decode_wire(reinterpret_cast<const std::uint8_t*>(request.data()), request.size());

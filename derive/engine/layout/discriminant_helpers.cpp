@@ -41,7 +41,7 @@ TokenStream primitive_integer_type(IntegerRepr kind) {
   return quote("::core::primitive::#int", {{"int", print_integer_repr(kind)}});
 }
 
-TokenTree suffixed_ident(const TokenTree& name, std::string_view suffix, SpanId span) {
+TokenTree suffixed_ident(const TokenTree& name, StringView suffix, SpanId span) {
   return TokenTree::ident(Text(without_raw_prefix(name.text)) + suffix, span);
 }
 

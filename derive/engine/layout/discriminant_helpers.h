@@ -30,6 +30,6 @@ Result<TokenStream> generate_enum_discriminant(const DeriveItem& item);
 TokenStream primitive_integer_type(IntegerRepr kind);
 
 // `#name` followed by `suffix`, one identifier with the given span.
-TokenTree suffixed_ident(const TokenTree& name, std::string_view suffix, SpanId span);
+TokenTree suffixed_ident(const TokenTree& name, StringView suffix, SpanId span);
 
 }  // namespace memcraft

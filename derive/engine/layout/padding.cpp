@@ -1,9 +1,9 @@
 #include "layout/padding.h"
 
 #include <cstring>
-#include <string_view>
 #include <utility>
 
+#include "base/string_view.h"
 #include "base/text.h"
 #include "base/vec.h"
 #include "layout/discriminant_helpers.h"
@@ -37,20 +37,20 @@ constexpr std::size_t kSizesPerCall = 16;
 static_assert(kSizesPerCall < 100, "numbered_helper writes at most two digits");
 
 // `prefix` and the number `n` (at most `kSizesPerCall`) as one identifier.
-TokenTree numbered_helper(std::string_view prefix, std::size_t n) {
+TokenTree numbered_helper(StringView prefix, std::size_t n) {
   char name[32];
   std::size_t size = prefix.size();
   std::memcpy(name, prefix.data(), size);
   if (n >= 10) name[size++] = static_cast<char>('0' + n / 10);
   name[size++] = static_cast<char>('0' + n % 10);
-  return TokenTree::ident(std::string_view(name, size));
+  return TokenTree::ident(StringView(name, size));
 }
 
 // The runtime's helpers for each bound: the assertion of up to `kSizesPerCall` parts, and the
 // sum of a chunk of them.
 struct Helpers {
-  std::string_view assert_prefix;
-  std::string_view sum_prefix;
+  StringView assert_prefix;
+  StringView sum_prefix;
 };
 
 Helpers helpers_for(PartsBound bound) {

@@ -66,7 +66,7 @@ Result<Representation> parse_repr_args(const TokenTree& args) {
   ArgParser parser(hints, args.close);
   while (!parser.at_end()) {
     MC_TRY(TokenTree hint_token, parser.expect_ident(false));
-    std::string_view word = hint_token.text;
+    StringView word = hint_token.text;
     Option<Repr> hint;
     if (word == "C") {
       hint = Repr::c();
@@ -110,7 +110,7 @@ SpannedError not_a_list(const Attribute& attr) {
 
 const char* integer_repr_name(IntegerRepr kind) { return kIntegerNames[static_cast<int>(kind)]; }
 
-Option<IntegerRepr> integer_repr_from(std::string_view text) {
+Option<IntegerRepr> integer_repr_from(StringView text) {
   for (int i = 0; i < 12; ++i)
     if (text == kIntegerNames[i]) return static_cast<IntegerRepr>(i);
   return none;

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "base/option.h"
+#include "base/string_view.h"
 #include "base/vec.h"
 #include "syntax/error.h"
 #include "syntax/item.h"
@@ -30,7 +30,7 @@ enum class IntegerRepr : std::uint8_t {
 // The keyword (`u8`, ..., `isize`).
 const char* integer_repr_name(IntegerRepr kind);
 // The kind whose keyword is exactly `text`.
-Option<IntegerRepr> integer_repr_from(std::string_view text);
+Option<IntegerRepr> integer_repr_from(StringView text);
 // One identifier token, the keyword, at the call site.
 TokenTree print_integer_repr(IntegerRepr kind);
 

@@ -102,7 +102,7 @@ void append_replacing_self(TokenStream& top, TokenSlice tokens, TokenSlice self)
 // A type parameter name for `assert_impl` that no identifier of the trait path can mean (a
 // crate path given as `crate = "T"` would otherwise name the parameter).
 Text fresh_type_param(TokenSlice trait_path) {
-  Vec<std::string_view> taken;
+  Vec<StringView> taken;
   add_identifiers(taken, trait_path);
   return fresh_name("T", taken);
 }

@@ -80,9 +80,7 @@ bool Cursor::peek_punct(char c, std::size_t n) const {
   return t && t->is_punct(c);
 }
 
-bool Cursor::peek_ident(std::string_view text, std::size_t n) const {
-  return is_word(peek(n), text);
-}
+bool Cursor::peek_ident(StringView text, std::size_t n) const { return is_word(peek(n), text); }
 
 bool Cursor::peek_joint(char a, char b, std::size_t n) const {
   const TokenTree* t = peek(n);

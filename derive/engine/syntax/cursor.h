@@ -10,16 +10,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "base/same_text.h"
+#include "base/string_view.h"
 #include "base/vec.h"
 #include "tokens/token.h"
 
 namespace memcraft {
 
 // The identifier `word` (compared by length first: the grammar asks this a lot).
-inline bool is_word(const TokenTree* t, std::string_view word) {
+inline bool is_word(const TokenTree* t, StringView word) {
   return t && t->kind == TokenKind::Ident && same_text(t->text, word);
 }
 
@@ -48,7 +48,7 @@ class Cursor {
   }
   bool at_end() const { return peek() == nullptr; }
   bool peek_punct(char c, std::size_t n = 0) const;
-  bool peek_ident(std::string_view text, std::size_t n = 0) const;
+  bool peek_ident(StringView text, std::size_t n = 0) const;
   // Two puncts written together (`::`, `->`): `a` joint, then `b`.
   bool peek_joint(char a, char b, std::size_t n = 0) const;
   SpanId end_span() const { return end_span_; }

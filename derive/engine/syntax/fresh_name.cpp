@@ -2,9 +2,9 @@
 
 namespace memcraft {
 
-Text fresh_name(Text base, const Vec<std::string_view>& taken) {
+Text fresh_name(Text base, const Vec<StringView>& taken) {
   auto is_taken = [&](const Text& name) {
-    for (std::string_view t : taken)
+    for (StringView t : taken)
       if (same_text(without_raw_prefix(t), name)) return true;
     return false;
   };
@@ -12,7 +12,7 @@ Text fresh_name(Text base, const Vec<std::string_view>& taken) {
   return base;
 }
 
-void add_identifiers(Vec<std::string_view>& taken, TokenSlice tokens) {
+void add_identifiers(Vec<StringView>& taken, TokenSlice tokens) {
   for (const TokenTree& t : tokens)
     if (t.is_ident()) taken.push_back(t.text);
 }

@@ -21,7 +21,7 @@ bool at_single_colon(const Cursor& c, std::size_t n) {
   return c.peek_punct(':', n) && !at_path_separator(c, n);
 }
 
-bool is_reserved_word(std::string_view word) {
+bool is_reserved_word(StringView word) {
   // Every keyword is 2 to 8 lowercase letters, or `Self`; most names are not, cheaply.
   if (word.size() < 2 || word.size() > 8) return false;
   for (std::size_t i = word[0] == 'S' ? 1 : 0; i < word.size(); ++i)

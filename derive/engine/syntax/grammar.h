@@ -107,7 +107,7 @@ bool at_group(const Cursor& c, Delimiter d, std::size_t n = 0);
 // A `:` that is not the start of `::`.
 bool at_single_colon(const Cursor& c, std::size_t n = 0);
 // A keyword in every edition, so never a name.
-bool is_reserved_word(std::string_view word);
+bool is_reserved_word(StringView word);
 // An identifier that can name an item, a field, a variant or a parameter.
 bool at_name(const Cursor& c);
 SpannedError expected(const Cursor& c, const char* what);

@@ -12,12 +12,12 @@ namespace memcraft {
 namespace {
 
 // Words after which an operand is due.
-bool is_prefix_word(std::string_view word) {
-  static constexpr std::string_view kWords[] = {"if",     "else",   "match",  "while",    "for",
-                                                "in",     "return", "break",  "continue", "let",
-                                                "move",   "async",  "unsafe", "loop",     "const",
-                                                "static", "mut",    "yield",  "box",      "become"};
-  for (std::string_view w : kWords)
+bool is_prefix_word(StringView word) {
+  static constexpr const char* kWords[] = {"if",     "else",   "match",  "while",    "for",
+                                           "in",     "return", "break",  "continue", "let",
+                                           "move",   "async",  "unsafe", "loop",     "const",
+                                           "static", "mut",    "yield",  "box",      "become"};
+  for (const char* w : kWords)
     if (word == w) return true;
   return false;
 }

@@ -6,7 +6,7 @@ namespace memcraft {
 
 bool Attribute::is(const char* name) const {
   if (path.size() != 1 || !path[0].is_ident()) return false;
-  std::string_view word = path[0].text;
+  StringView word = path[0].text;
   // `r#repr` names the same attribute as `repr`.
   return same_text(without_raw_prefix(word), name);
 }

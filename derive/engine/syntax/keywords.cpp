@@ -35,7 +35,7 @@ static_assert(sizes_are_right(), "a keyword's size is wrong");
 
 }  // namespace
 
-bool is_keyword(std::string_view word) {
+bool is_keyword(StringView word) {
   const std::size_t size = word.size();
   if (size < 2 || size > 8) return false;
   const char* text = word.data();

@@ -50,7 +50,7 @@ TokenStream with_invisible_groups(TokenStream in) {
   return out;
 }
 
-TokenStream tokens(std::string_view rust) {
+TokenStream tokens(StringView rust) {
   auto lexed = lex(rust);
   EXPECT_TRUE(lexed.ok()) << rust;
   return lexed.ok() ? with_invisible_groups(std::move(lexed).value()) : TokenStream{};
@@ -134,7 +134,7 @@ std::string summary(const DeriveItem& item) {
   return join(parts, " | ");
 }
 
-std::string parse_summary(std::string_view rust) {
+std::string parse_summary(StringView rust) {
   auto item = parse_derive_item(tokens(rust));
   if (!item) return "error: " + std::string(item.error().message);
   return canon(summary(*item));
@@ -499,7 +499,7 @@ std::string token_at(const SpannedSource& src, SpanId span) {
 }
 
 template <class Parse>
-std::string error_at(std::string_view rust, Parse parse) {
+std::string error_at(StringView rust, Parse parse) {
   SpannedSource src(rust);
   if (!src.error.empty()) return "lex error: " + src.error;
   auto r = parse(src.tokens);

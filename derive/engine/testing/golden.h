@@ -2,11 +2,12 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "base/string_view.h"
 #include "entry/registry.h"
 #include "syntax/error.h"
+#include "testing/string_view_printing.h"
 #include "tokens/lexer.h"
 #include "tokens/literal.h"
 #include "tokens/print.h"
@@ -57,7 +58,7 @@ inline std::string test_text(TokenSlice stream) {
 }
 
 // Source text re-printed as canonical token text, for comparing with generated tokens.
-inline std::string canon(std::string_view rust) {
+inline std::string canon(StringView rust) {
   auto tokens = lex(rust);
   if (!tokens) return "<lex error: " + std::string(tokens.error().message) + ">";
   return test_text(*tokens);
@@ -69,7 +70,7 @@ struct SpannedSource {
   Vec<std::string> texts;  // span id - 1 -> text of the token (a group: its delimiter)
   std::string error;
 
-  explicit SpannedSource(std::string_view rust) {
+  explicit SpannedSource(StringView rust) {
     LexOptions options;
     options.number_spans = true;
     Vec<std::uint32_t> positions;
@@ -129,7 +130,7 @@ inline bool read_compile_error(TokenSlice out, std::string& message, SpanId& sta
   return true;
 }
 
-inline Expansion expand(DeriveEntry entry, std::string_view rust) {
+inline Expansion expand(DeriveEntry entry, StringView rust) {
   Expansion e;
   SpannedSource src(rust);
   if (!src.error.empty()) {

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/string_view.h"
 #include "syntax/parser.h"
 #include "testing/golden.h"
+#include "testing/string_view_printing.h"
 
 namespace memcraft::testing {
 
@@ -20,7 +21,7 @@ struct ParsedItem {
   DeriveItem item;
   std::string parse_error;
 
-  explicit ParsedItem(std::string_view rust) : src(rust) {
+  explicit ParsedItem(StringView rust) : src(rust) {
     auto parsed = parse_derive_item(src.tokens);
     if (parsed) {
       item = std::move(parsed).value();
@@ -83,8 +84,8 @@ inline std::string fused_across_origins(TokenSlice stream) {
 }
 
 // The generated texts of the shared assertions, to keep the trait tables readable.
-inline std::string field_check(std::string_view trait, std::string_view ty,
-                               std::string_view generics = "", std::string_view where = "") {
+inline std::string field_check(StringView trait, StringView ty, StringView generics = "",
+                               StringView where = "") {
   return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
          "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check" +
          std::string(generics) + "() " + std::string(where) +
@@ -94,11 +95,10 @@ inline std::string field_check(std::string_view trait, std::string_view ty,
 
 // The one check item of a generic item (or of the types a non-generic item cannot check on
 // its impl).
-inline std::string fields_check(std::string_view trait,
-                                std::initializer_list<std::string_view> types,
-                                std::string_view generics = "", std::string_view where = "") {
+inline std::string fields_check(StringView trait, std::initializer_list<StringView> types,
+                                StringView generics = "", StringView where = "") {
   std::string calls;
-  for (std::string_view ty : types) calls += "assert_impl::<" + std::string(ty) + ">(); ";
+  for (StringView ty : types) calls += "assert_impl::<" + std::string(ty) + ">(); ";
   return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
          "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check" +
          std::string(generics) + "() " + std::string(where) +
@@ -110,16 +110,16 @@ inline std::string fields_check(std::string_view trait,
 // are summed in chunks of 16 by `#crate::__size_sum_N::<Part...>()` into a flat
 // `#crate::__sum_of_sizes(&[...])`. `assert` and `sum` name other helpers of the same shapes,
 // whose assertions take no message.
-inline std::string no_padding(std::string_view name, std::string_view trait,
-                              std::initializer_list<std::string_view> parts,
-                              std::string_view variant = "", std::string_view crate = "::memcraft",
-                              std::string_view assert = "__assert_no_padding_",
-                              std::string_view sum = "__size_sum_") {
+inline std::string no_padding(StringView name, StringView trait,
+                              std::initializer_list<StringView> parts, StringView variant = "",
+                              StringView crate = "::memcraft",
+                              StringView assert = "__assert_no_padding_",
+                              StringView sum = "__size_sum_") {
   std::string message = "derive(" + std::string(trait) + ") was applied to a type with padding";
   if (!variant.empty()) message += ": in variant `" + std::string(variant) + "`";
   const std::string literal = "\"" + message + "\"";
   const std::string krate(crate);
-  const std::vector<std::string_view> list(parts);
+  const std::vector<StringView> list(parts);
   auto types = [&](std::size_t from, std::size_t n) {
     std::string out;
     for (std::size_t i = from; i < from + n; ++i)
@@ -151,9 +151,9 @@ inline std::string no_padding(std::string_view name, std::string_view trait,
 // The padding assertion of a Pod or NoUninit struct, whose helpers also require that trait of
 // every field's type: `__assert_pod_N` and `__pod_size_sum_N`, or `__assert_no_uninit_N` and
 // `__no_uninit_size_sum_N`.
-inline std::string no_padding_and_field_bounds(std::string_view name, std::string_view trait,
-                                               std::initializer_list<std::string_view> parts,
-                                               std::string_view crate = "::memcraft") {
+inline std::string no_padding_and_field_bounds(StringView name, StringView trait,
+                                               std::initializer_list<StringView> parts,
+                                               StringView crate = "::memcraft") {
   const bool pod = trait == "Pod";
   return no_padding(name, trait, parts, "", crate, pod ? "__assert_pod_" : "__assert_no_uninit_",
                     pod ? "__pod_size_sum_" : "__no_uninit_size_sum_");

@@ -22,7 +22,7 @@ bool in_ranges(const CodePointRange (&ranges)[N], std::uint32_t cp) {
 
 // The code point at `text[at]` and its length; length 0 when the bytes are no valid UTF-8
 // (truncated, overlong, a surrogate, past U+10FFFF).
-std::size_t decode_utf8(std::string_view text, std::size_t at, std::uint32_t& cp) {
+std::size_t decode_utf8(StringView text, std::size_t at, std::uint32_t& cp) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
   if (at >= text.size()) return 0;
   unsigned char b0 = byte(0);
@@ -56,25 +56,25 @@ bool is_xid_continue(std::uint32_t cp) {
   return in_ranges(kXidContinueRanges, cp);
 }
 
-std::size_t unicode_ident_start_at(std::string_view text, std::size_t at) {
+std::size_t unicode_ident_start_at(StringView text, std::size_t at) {
   std::uint32_t cp = 0;
   std::size_t len = decode_utf8(text, at, cp);
   return len != 0 && is_xid_start(cp) ? len : 0;
 }
 
-std::size_t unicode_ident_continue_at(std::string_view text, std::size_t at) {
+std::size_t unicode_ident_continue_at(StringView text, std::size_t at) {
   std::uint32_t cp = 0;
   std::size_t len = decode_utf8(text, at, cp);
   return len != 0 && is_xid_continue(cp) ? len : 0;
 }
 
-bool can_be_raw(std::string_view word) {
+bool can_be_raw(StringView word) {
   return word != "_" && word != "crate" && word != "self" && word != "super" && word != "Self";
 }
 
-bool is_identifier(std::string_view text) {
+bool is_identifier(StringView text) {
   bool raw = text.size() > 2 && text[0] == 'r' && text[1] == '#';
-  std::string_view name = raw ? text.substr(2) : text;
+  StringView name = raw ? text.substr(2) : text;
   if (raw && !can_be_raw(name)) return false;
   std::size_t first = ident_start_at(name, 0);
   return first != 0 && ident_continue_end(name, first) == name.size();

@@ -11,7 +11,7 @@ namespace {
 
 class Lexer {
  public:
-  Lexer(std::string_view src, const LexOptions& options) : src_(src), options_(options) {}
+  Lexer(StringView src, const LexOptions& options) : src_(src), options_(options) {}
 
   Result<TokenStream> run() {
     Vec<Frame, ArenaBytes> stack;
@@ -86,8 +86,8 @@ class Lexer {
       if (c == '/' && peek(1) == '/') {
         std::size_t start = pos_;
         std::size_t end = src_.find('\n', pos_);
-        if (end == std::string_view::npos) end = src_.size();
-        std::string_view line = src_.substr(pos_, end - pos_);
+        if (end == StringView::npos) end = src_.size();
+        StringView line = src_.substr(pos_, end - pos_);
         pos_ = end;
         bool outer = line.size() >= 3 && line[2] == '/' && !(line.size() >= 4 && line[3] == '/');
         bool inner = line.size() >= 3 && line[2] == '!';
@@ -118,7 +118,7 @@ class Lexer {
           fail_here("unterminated block comment");
           return;
         }
-        std::string_view body = src_.substr(start, i - start);
+        StringView body = src_.substr(start, i - start);
         pos_ = i;
         // `/** x */` and `/*! x */` are doc comments; `/**/` and `/*** x */` are not.
         bool outer = body.size() >= 5 && body[2] == '*' && body[3] != '*';
@@ -237,7 +237,7 @@ class Lexer {
     if (c == '\'') return lex_quote(out);
     if (c == 'r' && peek(1) == '#' && ident_start_at(src_, pos_ + 2)) {
       std::size_t end = ident_continue_end(src_, pos_ + 2 + ident_start_at(src_, pos_ + 2));
-      std::string_view word = src_.substr(pos_ + 2, end - pos_ - 2);
+      StringView word = src_.substr(pos_ + 2, end - pos_ - 2);
       if (!can_be_raw(word)) {
         fail_here("");
         error_.message = "`" + Text(word) + "` cannot be a raw identifier";
@@ -294,7 +294,7 @@ class Lexer {
     return literal_from(start, out);
   }
 
-  std::string_view src_;
+  StringView src_;
   LexOptions options_;
   std::size_t pos_ = 0;
   SpanId counter_ = 0;
@@ -304,7 +304,7 @@ class Lexer {
 
 }  // namespace
 
-Result<TokenStream> lex(std::string_view source, const LexOptions& options) {
+Result<TokenStream> lex(StringView source, const LexOptions& options) {
   Lexer lexer(source, options);
   return lexer.run();
 }

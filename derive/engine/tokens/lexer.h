@@ -1,7 +1,7 @@
 // A lexer for the whole Rust token grammar: source text to token trees.
 #pragma once
 
-#include <string_view>
+#include "base/string_view.h"
 
 #include "base/error.h"
 #include "tokens/token.h"
@@ -21,6 +21,6 @@ struct LexOptions {
 // Lexes `source` into token trees: doc comments become `#[doc = "..."]` / `#![doc = "..."]`,
 // other comments are dropped, `'a` becomes a joint `'` and the ident `a`. Fails on unbalanced
 // delimiters, unterminated literals and comments, and characters that start no token.
-Result<TokenStream> lex(std::string_view source, const LexOptions& options = {});
+Result<TokenStream> lex(StringView source, const LexOptions& options = {});
 
 }  // namespace memcraft

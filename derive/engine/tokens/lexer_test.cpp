@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/string_view_printing.h"
 #include "tokens/chars.h"
 #include "tokens/literal.h"
 #include "tokens/print.h"
@@ -9,14 +10,14 @@
 namespace memcraft {
 namespace {
 
-std::string lexed(std::string_view src) {
+std::string lexed(StringView src) {
   auto r = lex(src);
   if (!r) return "error: " + std::string(r.error().message);
   return std::string(to_string(*r));
 }
 
 // A flat description of each top-level token: kind letter and text.
-std::string kinds(std::string_view src) {
+std::string kinds(StringView src) {
   auto r = lex(src);
   if (!r) return "error: " + std::string(r.error().message);
   std::string out;
@@ -262,7 +263,7 @@ TEST(Literal, Printing) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->value, tricky);
   // A string token is the same literal, whether its value needs escapes or not.
-  for (std::string_view value :
+  for (StringView value :
        {"", "plain message", "a\"b", "back\\slash", "line\n", "\x7f", "\x01", "caf\xc3\xa9"}) {
     TokenTree t = string_token(value, 7);
     EXPECT_TRUE(t.is_literal());

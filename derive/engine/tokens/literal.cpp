@@ -16,7 +16,7 @@ int digit_value(char c) {
 }
 
 // A suffix is empty or an identifier.
-bool valid_suffix(std::string_view s, std::size_t from) {
+bool valid_suffix(StringView s, std::size_t from) {
   if (from >= s.size()) return true;
   if (!is_ident_start(s[from])) return false;
   for (std::size_t i = from + 1; i < s.size(); ++i)
@@ -44,7 +44,7 @@ void append_utf8(Text& out, std::uint32_t cp) {
 
 // Reads one escape sequence after the backslash at text[i]; `byte` selects the byte-string
 // rules. Advances `i` past it. Returns false on an invalid escape.
-bool read_escape(std::string_view text, std::size_t& i, bool byte, Text& out) {
+bool read_escape(StringView text, std::size_t& i, bool byte, Text& out) {
   if (i + 1 >= text.size()) return false;
   char c = text[i + 1];
   i += 2;
@@ -124,7 +124,7 @@ bool read_escape(std::string_view text, std::size_t& i, bool byte, Text& out) {
 
 }  // namespace
 
-LiteralKind literal_kind(std::string_view text) {
+LiteralKind literal_kind(StringView text) {
   if (text.empty()) return LiteralKind::Invalid;
   std::size_t i = text[0] == '-' ? 1 : 0;
   if (i < text.size() && is_digit(text[i])) {
@@ -146,7 +146,7 @@ LiteralKind literal_kind(std::string_view text) {
   return LiteralKind::Invalid;
 }
 
-Option<IntegerLiteral> parse_integer_literal(std::string_view text) {
+Option<IntegerLiteral> parse_integer_literal(StringView text) {
   IntegerLiteral lit;
   std::size_t i = 0;
   if (i < text.size() && text[i] == '-') {
@@ -193,7 +193,7 @@ Option<IntegerLiteral> parse_integer_literal(std::string_view text) {
   return lit;
 }
 
-Option<unsigned char> parse_byte_literal(std::string_view text) {
+Option<unsigned char> parse_byte_literal(StringView text) {
   if (text.size() < 4 || text[0] != 'b' || text[1] != '\'') return none;
   std::size_t close = text.rfind('\'');
   if (close <= 2 || !valid_suffix(text, close + 1)) return none;
@@ -209,7 +209,7 @@ Option<unsigned char> parse_byte_literal(std::string_view text) {
   return static_cast<unsigned char>(body[0]);
 }
 
-Option<StringLiteral> parse_string_literal(std::string_view text) {
+Option<StringLiteral> parse_string_literal(StringView text) {
   StringLiteral lit;
   if (!text.empty() && text[0] == '"') {
     std::size_t i = 1;
@@ -239,7 +239,7 @@ Option<StringLiteral> parse_string_literal(std::string_view text) {
     std::size_t start = i + 1;
     Text closing = "\"" + Text(hashes, '#');
     std::size_t end = text.find(closing, start);
-    if (end == std::string_view::npos) return none;
+    if (end == StringView::npos) return none;
     lit.value = text.substr(start, end - start);
     std::size_t after = end + closing.size();
     if (!valid_suffix(text, after)) return none;
@@ -259,7 +259,7 @@ MC_ALWAYS_INLINE bool needs_escape(char c) {
 
 // `value` quoted, with quotes, backslashes and control characters escaped; other control
 // characters as `\x7f` in a literal, `\u{7f}` in a `{:?}` rendering.
-Text quoted(std::string_view value, bool debug) {
+Text quoted(StringView value, bool debug) {
   static const char hex[] = "0123456789abcdef";
   Text out;
   out.reserve(value.size() + 2);
@@ -273,7 +273,7 @@ Text quoted(std::string_view value, bool debug) {
     const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
     if (!needs_escape(c)) continue;
-    out.append(std::string_view(text + plain_from, i - plain_from));
+    out.append(StringView(text + plain_from, i - plain_from));
     plain_from = i + 1;
     switch (c) {
       case '"':
@@ -307,16 +307,16 @@ Text quoted(std::string_view value, bool debug) {
         }
     }
   }
-  out.append(std::string_view(text + plain_from, size - plain_from));
+  out.append(StringView(text + plain_from, size - plain_from));
   out += '"';
   return out;
 }
 
 }  // namespace
 
-Text string_literal(std::string_view value) { return quoted(value, false); }
+Text string_literal(StringView value) { return quoted(value, false); }
 
-Text debug_quoted(std::string_view value) { return quoted(value, true); }
+Text debug_quoted(StringView value) { return quoted(value, true); }
 
 Text decimal(u128 value) {
   char buf[48];
@@ -342,7 +342,7 @@ TokenTree integer_token(i128 value, SpanId span) {
   return TokenTree::literal(decimal(value), span);
 }
 
-TokenTree string_token(std::string_view value, SpanId span) {
+TokenTree string_token(StringView value, SpanId span) {
   // Nearly every message needs no escape: then the literal is written in the arena directly.
   const char* text = value.data();
   const std::size_t size = value.size();
@@ -353,7 +353,7 @@ TokenTree string_token(std::string_view value, SpanId span) {
   if (size) std::memcpy(quoted_text + 1, text, size);
   quoted_text[size + 1] = '"';
   TokenTree t = TokenTree::literal({}, span);
-  t.text = std::string_view(quoted_text, size + 2);
+  t.text = StringView(quoted_text, size + 2);
   return t;
 }
 

@@ -77,7 +77,7 @@ class Expander {
     make_alone(out.back());
   }
 
-  const QuoteArg* find(std::string_view name) const {
+  const QuoteArg* find(StringView name) const {
     for (const QuoteArg& a : args_)
       if (same_text(a.name, name)) return &a;
     return nullptr;
@@ -114,12 +114,12 @@ class Expander {
 
 }  // namespace
 
-void quote_into(TokenStream& out, std::string_view tmpl, std::initializer_list<QuoteArg> args) {
+void quote_into(TokenStream& out, StringView tmpl, std::initializer_list<QuoteArg> args) {
   const Template& compiled = compiled_template(tmpl);
   Expander(compiled, args).expand(compiled.tokens, out, 0);
 }
 
-TokenStream quote(std::string_view tmpl, std::initializer_list<QuoteArg> args) {
+TokenStream quote(StringView tmpl, std::initializer_list<QuoteArg> args) {
   TokenStream out;
   quote_into(out, tmpl, args);
   return out;

@@ -10,8 +10,8 @@
 #pragma once
 
 #include <initializer_list>
-#include <string_view>
 
+#include "base/string_view.h"
 #include "base/vec.h"
 #include "tokens/token.h"
 
@@ -21,16 +21,16 @@ namespace memcraft {
 // repetitions. It only points at the value (a temporary lives until the end of the `quote`
 // call's full expression), so building the argument list costs nothing.
 struct QuoteArg {
-  std::string_view name;
+  StringView name;
   const TokenTree* tree = nullptr;
   TokenSlice single;
   const Vec<TokenStream>* streams = nullptr;
   const Vec<TokenSlice>* slices = nullptr;
 
-  QuoteArg(std::string_view n, const TokenTree& t) : name(n), tree(&t) {}
-  QuoteArg(std::string_view n, TokenSlice s) : name(n), single(s) {}
-  QuoteArg(std::string_view n, const Vec<TokenStream>& l) : name(n), streams(&l) {}
-  QuoteArg(std::string_view n, const Vec<TokenSlice>& l) : name(n), slices(&l) {}
+  QuoteArg(StringView n, const TokenTree& t) : name(n), tree(&t) {}
+  QuoteArg(StringView n, TokenSlice s) : name(n), single(s) {}
+  QuoteArg(StringView n, const Vec<TokenStream>& l) : name(n), streams(&l) {}
+  QuoteArg(StringView n, const Vec<TokenSlice>& l) : name(n), slices(&l) {}
 
   bool is_list() const { return streams || slices; }
   std::size_t list_size() const { return streams ? streams->size() : slices->size(); }
@@ -40,9 +40,9 @@ struct QuoteArg {
 // The template is lexed once per process (tokens/template.h). It must be valid, name only
 // arguments it is given and repeat lists of equal length: anything else is a bug in our code,
 // refused loudly by checked builds (see `template_bug`).
-TokenStream quote(std::string_view tmpl, std::initializer_list<QuoteArg> args = {});
+TokenStream quote(StringView tmpl, std::initializer_list<QuoteArg> args = {});
 // Appends to `out`.
-void quote_into(TokenStream& out, std::string_view tmpl, std::initializer_list<QuoteArg> args = {});
+void quote_into(TokenStream& out, StringView tmpl, std::initializer_list<QuoteArg> args = {});
 
 // One identifier or path written inline: `ident_token("EBits", span)`.
 inline TokenStream single(TokenTree t) { return TokenStream{std::move(t)}; }

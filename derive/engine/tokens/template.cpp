@@ -117,7 +117,7 @@ class Compiler {
   Template& out_;
 };
 
-Template* compile_template(std::string_view source) {
+Template* compile_template(StringView source) {
   auto* t = new Template();
   t->source = source;
   // Compiled templates outlive the request that first quotes them.
@@ -134,7 +134,7 @@ Template* compile_template(std::string_view source) {
 
 }  // namespace
 
-bool is_plain_ascii_ident(std::string_view text) {
+bool is_plain_ascii_ident(StringView text) {
   // Through a pointer: each string view accessor is a call unoptimised, and the encoder asks this
   // of every identifier it writes.
   const char* p = text.data();
@@ -151,7 +151,7 @@ bool is_plain_ascii_ident(std::string_view text) {
   return true;
 }
 
-void template_bug(std::string_view source, const char* what) {
+void template_bug(StringView source, const char* what) {
 #ifdef MEMCRAFT_CHECK_TEMPLATES
   std::fprintf(stderr, "memcraft: bug in a quote template: %s\n  template: %.*s\n", what,
                static_cast<int>(source.size()), source.data());
@@ -209,7 +209,7 @@ std::atomic_flag cache_lock = ATOMIC_FLAG_INIT;
 }  // namespace
 
 // The caches are never destroyed, so what they hold stays reachable until the process ends.
-const Template& compiled_template(std::string_view source) {
+const Template& compiled_template(StringView source) {
   static auto* cache = new TemplateCache<const char*>();
   // Templates replaced at a reused address stay alive: tokens may still point at them.
   static auto* replaced = new Vec<const Template*>();

@@ -7,8 +7,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
+#include "base/string_view.h"
 #include "base/text.h"
 #include "base/vec.h"
 #include "tokens/token.h"
@@ -30,18 +30,18 @@ struct Template {
 
 // The compiled form of `source`, cached by its address (a template is a string literal; a
 // different text at a reused address is compiled afresh).
-const Template& compiled_template(std::string_view source);
+const Template& compiled_template(StringView source);
 
 // The compiled form of the path `prefix::name` (`::memcraft` and `Pod`), both string literals,
 // cached by their addresses.
 const Template& compiled_path(const char* prefix, const char* name);
 
 // An identifier of ASCII letters, digits and `_` (not starting with a digit), `r#` allowed.
-bool is_plain_ascii_ident(std::string_view text);
+bool is_plain_ascii_ident(StringView text);
 
 // A bug in one of our templates. Checked builds (CMake: the tests, the sanitizers, the fuzzer)
 // stop loudly; the build.rs build compiles the check out, so a user's compile never aborts and
 // the quoter carries on as best it can.
-void template_bug(std::string_view source, const char* what);
+void template_bug(StringView source, const char* what);
 
 }  // namespace memcraft

@@ -17,7 +17,7 @@ TokenSlice arena_slice(TokenSlice stream) {
   return TokenSlice(static_cast<const TokenTree*>(p), stream.size());
 }
 
-TokenTree TokenTree::ident(std::string_view text, SpanId span) {
+TokenTree TokenTree::ident(StringView text, SpanId span) {
   TokenTree t;
   t.kind = TokenKind::Ident;
   t.text = arena_copy(text);
@@ -34,7 +34,7 @@ TokenTree TokenTree::punct(char ch, Spacing spacing, SpanId span) {
   return t;
 }
 
-TokenTree TokenTree::literal(std::string_view text, SpanId span) {
+TokenTree TokenTree::literal(StringView text, SpanId span) {
   TokenTree t;
   t.kind = TokenKind::Literal;
   t.text = arena_copy(text);

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <utility>
 
 #include "base/arena.h"
 #include "base/same_text.h"
 #include "base/span.h"
+#include "base/string_view.h"
 #include "base/vec.h"
 
 namespace memcraft {
@@ -64,14 +64,14 @@ struct TokenTree {
   SpanId span = kCallSite;             // a group's whole span
   SpanId open = kCallSite;             // a group's opening delimiter
   SpanId close = kCallSite;            // a group's closing delimiter
-  std::string_view text;               // idents (with `r#` when raw), literals exactly as written
+  StringView text;                     // idents (with `r#` when raw), literals exactly as written
   const Fragment* fragment = nullptr;  // fragments
   TokenSlice stream;                   // a group's contents
 
   // The text is copied into the arena; the contents too.
-  static TokenTree ident(std::string_view text, SpanId span = kCallSite);
+  static TokenTree ident(StringView text, SpanId span = kCallSite);
   static TokenTree punct(char ch, Spacing spacing = Spacing::Alone, SpanId span = kCallSite);
-  static TokenTree literal(std::string_view text, SpanId span = kCallSite);
+  static TokenTree literal(StringView text, SpanId span = kCallSite);
   static TokenTree group(Delimiter delimiter, TokenSlice stream, SpanId span = kCallSite);
   static TokenTree group(Delimiter delimiter, TokenSlice stream, SpanId span, SpanId open,
                          SpanId close);
@@ -81,7 +81,7 @@ struct TokenTree {
                          SpanId close);
 
   MC_ALWAYS_INLINE bool is_ident() const { return kind == TokenKind::Ident; }
-  MC_ALWAYS_INLINE bool is_ident(std::string_view s) const {
+  MC_ALWAYS_INLINE bool is_ident(StringView s) const {
     return kind == TokenKind::Ident && same_text(text, s);
   }
   MC_ALWAYS_INLINE bool is_punct() const { return kind == TokenKind::Punct; }

@@ -60,10 +60,10 @@ class WireReader {
     pos_ += 4;
     return true;
   }
-  bool read_text(std::string_view& out) {
+  bool read_text(StringView& out) {
     std::uint32_t n = 0;
     if (!read_u32(n) || len_ - pos_ < n) return false;
-    out = std::string_view(reinterpret_cast<const char*>(data_ + pos_), n);
+    out = StringView(reinterpret_cast<const char*>(data_ + pos_), n);
     if (!texts_in_place_) out = arena_copy(out);
     pos_ += n;
     return true;
@@ -148,7 +148,7 @@ class WireReader {
         }
         case 'T': {
           std::uint32_t id = 0;
-          std::string_view text;
+          StringView text;
           if (!answer_ || !read_u32(id) || !read_text(text)) return false;
           auto tokens = lex(text);
           if (!tokens) return false;
@@ -202,8 +202,8 @@ class WireWriter {
 
   MC_ALWAYS_INLINE void put(char c) { bytes_.push_back(c); }
   MC_ALWAYS_INLINE void put_u32(std::uint32_t v) { write_u32(bytes_.extend(4), v); }
-  void put(std::string_view s) { bytes_.append(s); }
-  void put_text(std::string_view s) {
+  void put(StringView s) { bytes_.append(s); }
+  void put_text(StringView s) {
     put_u32(static_cast<std::uint32_t>(s.size()));
     put(s);
   }
@@ -212,7 +212,7 @@ class WireWriter {
   MC_ALWAYS_INLINE void set_u32(std::size_t at, std::uint32_t v) {
     write_u32(bytes_.data() + at, v);
   }
-  std::string_view bytes() const { return bytes_.view(); }
+  StringView bytes() const { return bytes_.view(); }
   // The buffer, now the caller's to free (never null); the writer is left empty.
   WireBuffer release() {
     const std::size_t size = bytes_.size();

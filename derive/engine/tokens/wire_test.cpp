@@ -57,7 +57,7 @@ TEST(Wire, DeepNestingDecodesWithoutRecursion) {
 TEST(Wire, TextsInPlaceOrCopied) {
   const std::string bytes = nested_request(3);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto inside = [&](std::string_view text) {
+  const auto inside = [&](StringView text) {
     return text.data() >= bytes.data() && text.data() + text.size() <= bytes.data() + bytes.size();
   };
   auto in_place = decode_wire_in_place(data, bytes.size());

@@ -37,7 +37,7 @@ Vec<TokenStream> field_types(const DeriveItem& item, const Variant& v) {
 
 // The union's field for the bare tag, named so that no variant's field is called the same.
 TokenStream tag_field_name(const Vec<Variant>& variants) {
-  Vec<std::string_view> taken;
+  Vec<StringView> taken;
   taken.reserve(variants.size());
   for (const Variant& v : variants) taken.push_back(v.name.text);
   return {TokenTree::ident(fresh_name("__tag", taken))};

@@ -47,8 +47,9 @@ Result<TokenStream> validity_test(const Vec<Variant>& variants, SpanId item_span
   if (values.size() <= kMaxPatternValues) {
     for (i128 v : values) literals.push_back({integer_token(v, item_span)});
     TokenStream first = std::move(literals.front());
-    Vec<TokenStream> rest(std::make_move_iterator(literals.begin() + 1),
-                          std::make_move_iterator(literals.end()));
+    Vec<TokenStream> rest;
+    rest.reserve(literals.size() - 1);
+    for (std::size_t i = 1; i < literals.size(); ++i) rest.push_back(std::move(literals[i]));
     return quote("::core::matches!(*bits, #first #( | #rest )*)",
                  {{"first", first}, {"rest", rest}});
   }

@@ -20,7 +20,7 @@ TEST(Pod, Output) {
   // A struct whose padding is checked has its fields checked by the same call; a packed one
   // without generic parameters by the impl's predicates; a generic item has one check item for
   // all its fields.
-  const auto no_padding = [](const char* name, std::initializer_list<std::string_view> parts) {
+  const auto no_padding = [](const char* name, std::initializer_list<StringView> parts) {
     return no_padding_and_field_bounds(name, "Pod", parts);
   };
   const Case cases[] = {

@@ -110,7 +110,7 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSli
   Vec<TokenStream> others;
   others.reserve(nonwrapped.size());
   for (TokenSlice ty : nonwrapped) others.push_back(replace_self(ty, item));
-  Vec<std::string_view> taken;
+  Vec<StringView> taken;
   add_identifiers(taken, crate_path);
   TokenStream param{TokenTree::ident(fresh_name("Z", taken))};
   TokenStream generics = replace_self(impl_generics(item.generics), item);
