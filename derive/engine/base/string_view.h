@@ -17,9 +17,10 @@ class StringView {
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
   constexpr StringView() = default;
-  constexpr StringView(const char* data, std::size_t size) : data_(data), size_(size) {}
+  MC_ALWAYS_INLINE constexpr StringView(const char* data, std::size_t size)
+      : data_(data), size_(size) {}
   // NOLINTNEXTLINE(google-explicit-constructor): a C string is a view.
-  StringView(const char* text) : data_(text), size_(std::strlen(text)) {}
+  MC_ALWAYS_INLINE StringView(const char* text) : data_(text), size_(std::strlen(text)) {}
 #ifdef MEMCRAFT_STANDARD_STRINGS
   // The tests and tools (CMake defines this) pass and take the standard strings; build.rs leaves
   // these templates out, since overload resolution tries them at every conversion and they
