@@ -56,8 +56,8 @@ const OPT: Opt = Opt::None;
 // engine at -O0, each of the two unity units of a two-core build took clang 14 0.72 s and g++ 12
 // 1.10 to 1.13 s, and a whole clean build on two cores (`BENCH_CPUS=0-1 build-bench`, five runs
 // each) 1.76 s with clang++ and 2.32 s with g++ (the no-op proc macro 0.29 s, the syn-based
-// derive 3.8 to 4.3 s). Two thirds of clang's time per unit is parsing, a sixth of that the
-// standard headers (`<string_view>` most).
+// derive 3.8 to 4.3 s). Two thirds of clang's time per unit is parsing; `<string_view>` alone
+// was a tenth of it, so the engine has its own (base/string_view.h).
 
 /// The sources are grouped into generated unity translation units, one per job cargo grants
 /// and at most this many, compiled in parallel; each unit parses the shared headers again

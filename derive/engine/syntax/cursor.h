@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/same_text.h"
 #include "base/string_view.h"
 #include "base/vec.h"
 #include "tokens/token.h"
@@ -20,7 +19,7 @@ namespace memcraft {
 
 // The identifier `word` (compared by length first: the grammar asks this a lot).
 inline bool is_word(const TokenTree* t, StringView word) {
-  return t && t->kind == TokenKind::Ident && same_text(t->text, word);
+  return t && t->kind == TokenKind::Ident && t->text == word;
 }
 
 class Cursor {

@@ -5,7 +5,7 @@ namespace memcraft {
 Text fresh_name(Text base, const Vec<StringView>& taken) {
   auto is_taken = [&](const Text& name) {
     for (StringView t : taken)
-      if (same_text(without_raw_prefix(t), name)) return true;
+      if (without_raw_prefix(t) == name) return true;
     return false;
   };
   while (is_taken(base)) base += '_';

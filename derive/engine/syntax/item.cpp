@@ -8,7 +8,7 @@ bool Attribute::is(const char* name) const {
   if (path.size() != 1 || !path[0].is_ident()) return false;
   StringView word = path[0].text;
   // `r#repr` names the same attribute as `repr`.
-  return same_text(without_raw_prefix(word), name);
+  return without_raw_prefix(word) == name;
 }
 
 }  // namespace memcraft

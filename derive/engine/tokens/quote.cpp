@@ -79,7 +79,7 @@ class Expander {
 
   const QuoteArg* find(StringView name) const {
     for (const QuoteArg& a : args_)
-      if (same_text(a.name, name)) return &a;
+      if (a.name == name) return &a;
     return nullptr;
   }
 

@@ -215,7 +215,7 @@ const Template& compiled_template(StringView source) {
   static auto* replaced = new Vec<const Template*>();
   SpinLock lock(cache_lock);
   Template*& slot = cache->slot(source.data());
-  if (slot && same_text(slot->source, source)) return *slot;
+  if (slot && slot->source == source) return *slot;
   if (slot) replaced->push_back(slot);
   slot = compile_template(source);
   return *slot;

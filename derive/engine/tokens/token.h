@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "base/arena.h"
-#include "base/same_text.h"
 #include "base/span.h"
 #include "base/string_view.h"
 #include "base/vec.h"
@@ -82,7 +81,7 @@ struct TokenTree {
 
   MC_ALWAYS_INLINE bool is_ident() const { return kind == TokenKind::Ident; }
   MC_ALWAYS_INLINE bool is_ident(StringView s) const {
-    return kind == TokenKind::Ident && same_text(text, s);
+    return kind == TokenKind::Ident && text == s;
   }
   MC_ALWAYS_INLINE bool is_punct() const { return kind == TokenKind::Punct; }
   MC_ALWAYS_INLINE bool is_punct(char c) const { return kind == TokenKind::Punct && ch == c; }
