@@ -91,11 +91,11 @@ TEST(Shape, FieldsAreTrait) {
     const char* want;
   };
   const Case cases[] = {
+      // Without generics, naming `assert_impl` at each type is the check.
       {"struct S { a: u32, b: [u8; 4], c: u32 }",
-       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
-       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
-       "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<u32>(); "
-       "assert_impl::<[u8; 4]>(); assert_impl::<u32>(); } };"},
+       "const _: () = { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] "
+       "fn assert_impl<T: ::memcraft::Pod>() {} let _ = assert_impl::<u32>; "
+       "let _ = assert_impl::<[u8; 4]>; let _ = assert_impl::<u32>; };"},
       // The item's generics are re-declared on `check`, without defaults.
       {"struct S<'a, T: Copy = u8, const N: usize = 2> where T: Default { a: &'a [T; N] }",
        "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
@@ -103,10 +103,14 @@ TEST(Shape, FieldsAreTrait) {
        "fn check<'a, T: Copy, const N: usize>() where T: Default "
        "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<&'a [T; N]>(); } };"},
       {"union U { b: f32, a: <T as Tr>::A }",
+       "const _: () = { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] "
+       "fn assert_impl<T: ::memcraft::Pod>() {} let _ = assert_impl::<f32>; "
+       "let _ = assert_impl::<<T as Tr>::A>; };"},
+      // A where clause without generics keeps the function that carries it.
+      {"struct W where u8: Copy { a: u8 }",
        "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
-       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() "
-       "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<f32>(); "
-       "assert_impl::<<T as Tr>::A>(); } };"},
+       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() where u8: Copy "
+       "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<u8>(); } };"},
       {"struct S;", ""},
       {"struct S {}", ""},
       {"struct S();", ""},

@@ -86,6 +86,10 @@ inline std::string fused_across_origins(TokenSlice stream) {
 // The generated texts of the shared assertions, to keep the trait tables readable.
 inline std::string field_check(StringView trait, StringView ty, StringView generics = "",
                                StringView where = "") {
+  if (generics.empty() && where.empty())
+    return "const _: () = { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] "
+           "fn assert_impl<T: " +
+           std::string(trait) + ">() {} let _ = assert_impl::<" + std::string(ty) + ">; };";
   return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
          "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check" +
          std::string(generics) + "() " + std::string(where) +
@@ -98,6 +102,12 @@ inline std::string field_check(StringView trait, StringView ty, StringView gener
 inline std::string fields_check(StringView trait, std::initializer_list<StringView> types,
                                 StringView generics = "", StringView where = "") {
   std::string calls;
+  if (generics.empty() && where.empty()) {
+    for (StringView ty : types) calls += "let _ = assert_impl::<" + std::string(ty) + ">; ";
+    return "const _: () = { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] "
+           "fn assert_impl<T: " +
+           std::string(trait) + ">() {} " + calls + "};";
+  }
   for (StringView ty : types) calls += "assert_impl::<" + std::string(ty) + ">(); ";
   return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
          "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check" +
