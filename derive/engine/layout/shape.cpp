@@ -162,15 +162,14 @@ namespace {
 TokenStream check_item(const DeriveItem& item, const Vec<TokenStream>& types,
                        TokenSlice trait_path) {
   TokenStream param = single(TokenTree::ident(fresh_type_param(trait_path)));
-  const Option<WhereClause>& clause = item.generics.where_clause;
-  if (item.generics.params.empty() && (!clause || clause->predicates.empty())) {
+  TokenStream where = replace_self(where_clause(item.generics.where_clause), item);
+  if (item.generics.params.empty() && where.empty()) {
     return quote(
         "const _: () = { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] "
         "fn assert_impl< #param : #trait_path>() {} #( let _ = assert_impl::< #field_ty >; )* };",
         {{"param", param}, {"trait_path", trait_path}, {"field_ty", types}});
   }
   TokenStream generics = impl_generics(item.generics);
-  TokenStream where = replace_self(where_clause(clause), item);
   return quote(
       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] "
