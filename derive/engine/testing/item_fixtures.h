@@ -84,21 +84,9 @@ inline std::string fused_across_origins(TokenSlice stream) {
 }
 
 // The generated texts of the shared assertions, to keep the trait tables readable.
-inline std::string field_check(StringView trait, StringView ty, StringView generics = "",
-                               StringView where = "") {
-  if (generics.empty() && where.empty())
-    return "const _: () = { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] "
-           "fn assert_impl<T: " +
-           std::string(trait) + ">() {} let _ = assert_impl::<" + std::string(ty) + ">; };";
-  return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
-         "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check" +
-         std::string(generics) + "() " + std::string(where) +
-         " { fn assert_impl<T: " + std::string(trait) + ">() {} assert_impl::<" + std::string(ty) +
-         ">(); } };";
-}
 
-// The one check item of a generic item (or of the types a non-generic item cannot check on
-// its impl).
+// The one check item of the given field types: `const _: () = { ... }` naming `assert_impl` at
+// each type for an item without generics or where clause, else a `check` function under them.
 inline std::string fields_check(StringView trait, std::initializer_list<StringView> types,
                                 StringView generics = "", StringView where = "") {
   std::string calls;
@@ -113,6 +101,12 @@ inline std::string fields_check(StringView trait, std::initializer_list<StringVi
          "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check" +
          std::string(generics) + "() " + std::string(where) +
          " { fn assert_impl<T: " + std::string(trait) + ">() {} " + calls + "} };";
+}
+
+// The same for one field type.
+inline std::string field_check(StringView trait, StringView ty, StringView generics = "",
+                               StringView where = "") {
+  return fields_check(trait, {ty}, generics, where);
 }
 
 // The padding assertion; `variant` names the enum variant it is for. One to 16 parts go to one
