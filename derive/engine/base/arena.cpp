@@ -98,7 +98,7 @@ class Arena {
     MEMCRAFT_POISON(data, next);
   }
 
-  Vec<Block> blocks_;
+  Vec<Block, HeapBytes> blocks_;
   std::size_t used_ = 0;  // of the last block
 };
 

@@ -1,17 +1,18 @@
-// Text built by appending: error messages, literal values, printed tokens. Bytes on the heap,
-// with the few operations the engine asks of a string; the standard string header costs every
+// Text built by appending: error messages, literal values, printed tokens. Its bytes are in the
+// arena (base/arena.h), like the tokens it is made from and for, so it is trivially
+// destructible: an unoptimised build emits no destructor call and no unwinding cleanup for the
+// many temporary texts that messages are built from. The standard string header costs every
 // unit of the engine's build more than a tenth of its compile. Its own buffer rather than a
 // `Vec<char>`: appends are one check and one copy, which matters unoptimised.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "base/always_inline.h"
+#include "base/arena.h"
 #include "base/string_view.h"
 
 namespace memcraft {
@@ -43,7 +44,6 @@ class Text {
   }
   Text& operator=(Text&& other) noexcept {
     if (this != &other) {
-      std::free(data_);
       data_ = other.data_;
       size_ = other.size_;
       capacity_ = other.capacity_;
@@ -52,7 +52,6 @@ class Text {
     }
     return *this;
   }
-  ~Text() { std::free(data_); }
 
   MC_ALWAYS_INLINE std::size_t size() const { return size_; }
   MC_ALWAYS_INLINE bool empty() const { return size_ == 0; }
@@ -84,14 +83,6 @@ class Text {
     char* at = data_ + size_;
     size_ += n;
     return at;
-  }
-  // The bytes, from malloc: the caller's to free (never null). The text is left empty.
-  char* release() {
-    if (!data_) reallocate(1);
-    char* out = data_;
-    data_ = nullptr;
-    size_ = capacity_ = 0;
-    return out;
   }
   Text& append(StringView s) {
     const std::size_t n = s.size();
@@ -152,12 +143,18 @@ class Text {
     const std::size_t need = size_ + more, doubled = 2 * capacity_;
     reallocate(need > doubled ? need : doubled);
   }
-  // Messages are short: the first buffer holds most of them whole.
+  // Messages are short: the first buffer holds most of them whole. A text appended to with
+  // nothing allocated in between grows where it stands; otherwise its old buffer is left to the
+  // arena (capacities double, so at most as much again).
   void reallocate(std::size_t capacity) {
     if (capacity < 32) capacity = 32;
-    void* fresh = std::realloc(data_, capacity);
-    if (!fresh) throw std::bad_alloc();
-    data_ = static_cast<char*>(fresh);
+    if (data_ && arena_extend(data_, capacity_, capacity)) {
+      capacity_ = capacity;
+      return;
+    }
+    char* fresh = static_cast<char*>(arena_allocate(capacity));
+    if (size_) std::memcpy(fresh, data_, size_);
+    data_ = fresh;
     capacity_ = capacity;
   }
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace memcraft {
 namespace {
@@ -45,21 +45,40 @@ TEST(Text, ConcatenatesAndComparesWithEveryKindOfString) {
   EXPECT_EQ(std::string(nul), std::string("a\0b", 3));
 }
 
-TEST(Text, ExtendAndRelease) {
+TEST(Text, ExtendsAndGrowsInTheArena) {
   Text t = "ab";
   std::memcpy(t.extend(3), "cde", 3);
   EXPECT_EQ(t, "abcde");
-  for (int i = 0; i < 1000; ++i) t += 'x';  // past a few reallocations
+  for (int i = 0; i < 1000; ++i) t += 'x';  // past a few reallocations, each in place
   EXPECT_EQ(t.size(), 1005u);
-  char* bytes = t.release();
-  EXPECT_EQ(std::string(bytes, 5), "abcde");
-  EXPECT_EQ(bytes[1004], 'x');
-  EXPECT_TRUE(t.empty());
-  std::free(bytes);
-  // An empty text still hands over a buffer, which the caller frees.
-  char* none = Text().release();
-  EXPECT_NE(none, nullptr);
-  std::free(none);
+  EXPECT_EQ(t.view().substr(0, 5), "abcde");
+  EXPECT_EQ(t[1004], 'x');
+  // With other allocations in between, growing moves the text and keeps its bytes.
+  Text u = "uv";
+  Text between(100, '-');
+  for (int i = 0; i < 100; ++i) u += between;
+  EXPECT_EQ(u.size(), 10002u);
+  EXPECT_EQ(u.view().substr(0, 3), "uv-");
+  EXPECT_EQ(between, Text(100, '-'));
+}
+
+TEST(Text, CopiesAreIndependent) {
+  // A copy has its own bytes: appending to either leaves the other as it was, even where both
+  // would have room to grow.
+  Text a;
+  a.reserve(64);
+  a += "shared";
+  Text b = a;
+  a += " by a";
+  b += " by b";
+  EXPECT_EQ(a, "shared by a");
+  EXPECT_EQ(b, "shared by b");
+  Text c;
+  c = a;
+  c += "!";
+  EXPECT_EQ(a, "shared by a");
+  Text moved = std::move(c);
+  EXPECT_EQ(moved, "shared by a!");
 }
 
 TEST(Text, DecimalDigits) {

@@ -11,10 +11,13 @@
 #include <utility>
 
 #include "base/always_inline.h"
+#include "base/arena.h"
 
 namespace memcraft {
 
-// Memory from the heap; an arena allocator (base/arena.h) has the same functions.
+// Memory from the heap, for arrays that outlive requests (caches, the arena's own blocks).
+// Every other array takes the arena's (`ArenaBytes`, base/arena.h), which the request frees
+// at once.
 struct HeapBytes {
   static constexpr bool kFreesNothing = false;
   static void* allocate(std::size_t bytes) { return ::operator new(bytes); }
@@ -44,7 +47,7 @@ struct VecStorage<T, Bytes, true> {
   std::size_t capacity = 0;
 };
 
-template <class T, class Bytes = HeapBytes>
+template <class T, class Bytes = ArenaBytes>
 class Vec {
  public:
   using value_type = T;

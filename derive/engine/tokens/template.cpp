@@ -104,7 +104,8 @@ class Compiler {
   }
 
   TokenTree make_fragment(TokenStream& s, std::size_t begin, std::size_t end) {
-    auto* fragment = new Fragment();
+    // In the template's arena, with the tokens that point at it.
+    auto* fragment = new (arena_allocate(sizeof(Fragment))) Fragment();
     for (std::size_t k = begin; k < end; ++k) fragment->tokens.push_back(std::move(s[k]));
     fragment->text = to_string(fragment->tokens);
     TokenTree t;
@@ -118,10 +119,11 @@ class Compiler {
 };
 
 Template* compile_template(StringView source) {
+  // Compiled templates, their texts and arrays included, outlive the request that first
+  // quotes them.
+  PermanentAllocations permanent;
   auto* t = new Template();
   t->source = source;
-  // Compiled templates outlive the request that first quotes them.
-  PermanentAllocations permanent;
   auto lexed = lex(source);
   if (!lexed) {
     template_bug(source, "the template does not lex");
@@ -201,7 +203,7 @@ class TemplateCache {
   }
 
  private:
-  Vec<std::pair<Key, Template*>> entries_;
+  Vec<std::pair<Key, Template*>, HeapBytes> entries_;
 };
 
 std::atomic_flag cache_lock = ATOMIC_FLAG_INIT;
@@ -212,7 +214,7 @@ std::atomic_flag cache_lock = ATOMIC_FLAG_INIT;
 const Template& compiled_template(StringView source) {
   static auto* cache = new TemplateCache<const char*>();
   // Templates replaced at a reused address stay alive: tokens may still point at them.
-  static auto* replaced = new Vec<const Template*>();
+  static auto* replaced = new Vec<const Template*, HeapBytes>();
   SpinLock lock(cache_lock);
   Template*& slot = cache->slot(source.data());
   if (slot && slot->source == source) return *slot;

@@ -1,5 +1,8 @@
 #include "tokens/wire.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <utility>
 
 #include "base/arena.h"
@@ -193,33 +196,52 @@ void index_inputs(TokenSlice s, Vec<std::pair<SpanId, const TokenTree*>>& out) {
   }
 }
 
-// The answer's bytes, written a byte or a word at a time into a `Text` (inlined writes: a
-// standard string makes a call per byte unoptimised, and a `Vec<char>` measured 9% more engine
-// time per derive). Its buffer is malloc's, so the C entry hands it to the caller as it is.
+// The answer's bytes, written a byte or a word at a time (inlined writes: a standard string
+// makes a call per byte unoptimised, and a `Vec<char>` measured 9% more engine time per
+// derive). Its buffer is malloc's, not the arena's, so the C entry hands it to the caller as it
+// is.
 class WireWriter {
  public:
-  WireWriter() { bytes_.reserve(1024); }
+  WireWriter() { reallocate(1024); }
+  ~WireWriter() { std::free(data_); }
+  WireWriter(const WireWriter&) = delete;
+  WireWriter& operator=(const WireWriter&) = delete;
 
-  MC_ALWAYS_INLINE void put(char c) { bytes_.push_back(c); }
-  MC_ALWAYS_INLINE void put_u32(std::uint32_t v) { write_u32(bytes_.extend(4), v); }
-  void put(StringView s) { bytes_.append(s); }
+  MC_ALWAYS_INLINE void put(char c) { *extend(1) = c; }
+  MC_ALWAYS_INLINE void put_u32(std::uint32_t v) { write_u32(extend(4), v); }
+  void put(StringView s) {
+    if (!s.empty()) std::memcpy(extend(s.size()), s.data(), s.size());
+  }
   void put_text(StringView s) {
     put_u32(static_cast<std::uint32_t>(s.size()));
     put(s);
   }
-  std::size_t size() const { return bytes_.size(); }
+  std::size_t size() const { return size_; }
   // Writes the word at `at`, inside what is written.
-  MC_ALWAYS_INLINE void set_u32(std::size_t at, std::uint32_t v) {
-    write_u32(bytes_.data() + at, v);
-  }
-  StringView bytes() const { return bytes_.view(); }
+  MC_ALWAYS_INLINE void set_u32(std::size_t at, std::uint32_t v) { write_u32(data_ + at, v); }
+  StringView bytes() const { return StringView(data_, size_); }
   // The buffer, now the caller's to free (never null); the writer is left empty.
   WireBuffer release() {
-    const std::size_t size = bytes_.size();
-    return WireBuffer{reinterpret_cast<std::uint8_t*>(bytes_.release()), size};
+    WireBuffer out{reinterpret_cast<std::uint8_t*>(data_), size_};
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+    return out;
   }
 
  private:
+  // `n` more bytes at the end, for the caller to fill; capacities double.
+  MC_ALWAYS_INLINE char* extend(std::size_t n) {
+    if (capacity_ - size_ < n) reallocate(2 * capacity_ > size_ + n ? 2 * capacity_ : size_ + n);
+    char* at = data_ + size_;
+    size_ += n;
+    return at;
+  }
+  void reallocate(std::size_t capacity) {
+    void* fresh = std::realloc(data_, capacity);
+    if (!fresh) throw std::bad_alloc();
+    data_ = static_cast<char*>(fresh);
+    capacity_ = capacity;
+  }
   MC_ALWAYS_INLINE static void write_u32(char* p, std::uint32_t v) {
     p[0] = static_cast<char>(v & 0xff);
     p[1] = static_cast<char>((v >> 8) & 0xff);
@@ -227,7 +249,9 @@ class WireWriter {
     p[3] = static_cast<char>((v >> 24) & 0xff);
   }
 
-  Text bytes_;
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 // A token the answer may carry inside a text: a call-site fragment, or a call-site punct or
