@@ -1,8 +1,10 @@
 #include "tokens/template.h"
 
 #include <atomic>
+#ifdef MEMCRAFT_CHECK_TEMPLATES
 #include <cstdio>
 #include <cstdlib>
+#endif
 
 #include "base/arena.h"
 #include "base/punct.h"
