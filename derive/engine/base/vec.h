@@ -15,6 +15,17 @@
 
 namespace memcraft {
 
+// Whether destroying a T does nothing, from the compiler's own trait: the standard one
+// instantiates a layer of templates for every element type (about 3% of a unity unit's compile
+// with clang 14). GCC 12 lacks the newer builtin; its older one means the same for our types.
+#if defined(__clang__) || defined(_MSC_VER)
+template <class T>
+inline constexpr bool kTriviallyDestructible = __is_trivially_destructible(T);
+#else
+template <class T>
+inline constexpr bool kTriviallyDestructible = __has_trivial_destructor(T);
+#endif
+
 // Memory from the heap, for arrays that outlive requests (caches, the arena's own blocks).
 // Every other array takes the arena's (`ArenaBytes`, base/arena.h), which the request frees
 // at once.
@@ -35,7 +46,7 @@ struct VecStorage {
   std::size_t size = 0;
   std::size_t capacity = 0;
   ~VecStorage() {
-    if constexpr (!std::is_trivially_destructible<T>::value)
+    if constexpr (!kTriviallyDestructible<T>)
       for (std::size_t i = 0; i < size; ++i) data[i].~T();
     if (data) Bytes::deallocate(data);
   }
@@ -154,7 +165,7 @@ class Vec {
   }
   void pop_back() { s_.data[--s_.size].~T(); }
   void clear() {
-    if constexpr (std::is_trivially_destructible<T>::value) {
+    if constexpr (kTriviallyDestructible<T>) {
       s_.size = 0;
     } else {
       while (s_.size > 0) pop_back();
@@ -169,7 +180,7 @@ class Vec {
     if (s_.capacity - s_.size < n) grow(s_.size + n);
   }
   void resize(std::size_t n) {
-    if constexpr (std::is_trivially_destructible<T>::value) {
+    if constexpr (kTriviallyDestructible<T>) {
       if (n <= s_.size) {
         s_.size = n;
         return;
@@ -274,7 +285,7 @@ class Vec {
     s_.capacity = 0;
   }
 
-  VecStorage<T, Bytes, std::is_trivially_destructible<T>::value && Bytes::kFreesNothing> s_;
+  VecStorage<T, Bytes, kTriviallyDestructible<T> && Bytes::kFreesNothing> s_;
 };
 
 }  // namespace memcraft

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "tokens/lexer.h"
 #include "tokens/literal.h"
 #include "tokens/print.h"
@@ -64,6 +69,34 @@ TEST(Quote, ConstantRunsAreFragmentsLexedOnce) {
   std::string copy = tmpl;
   EXPECT_NE(&compiled_template(copy), &compiled_template(tmpl));
   EXPECT_EQ(to_string(flatten(quote(copy, {{"ty", ty}}))), to_string(flatten(out)));
+}
+
+// The compiler may run derives on several threads, which share the caches: every thread gets
+// the one compiled form of each text, whichever thread compiled it.
+TEST(Quote, TemplatesCompiledOnSeveralThreadsAtOnceAreCompiledOnce) {
+  constexpr int kThreads = 8;
+  constexpr int kSources = 64;
+  std::vector<std::string> sources;
+  for (int i = 0; i < kSources; ++i) sources.push_back("const _ : u8 = " + std::to_string(i) + ";");
+  std::vector<std::vector<const Template*>> seen(kThreads, std::vector<const Template*>(kSources));
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      ready.fetch_add(1);
+      while (ready.load() < kThreads) {
+      }
+      for (int i = 0; i < kSources; ++i) {
+        const int k = (i + 7 * t) % kSources;
+        seen[t][k] = &compiled_template(sources[k]);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int k = 0; k < kSources; ++k) {
+    EXPECT_EQ(seen[0][k]->source, sources[k]);
+    for (int t = 1; t < kThreads; ++t) EXPECT_EQ(seen[t][k], seen[0][k]) << "thread " << t;
+  }
 }
 
 TEST(Quote, InterpolatedValuesNeverFuseWithTheTemplate) {

@@ -1,6 +1,8 @@
 #include "tokens/template.h"
 
-#include <atomic>
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
 #ifdef MEMCRAFT_CHECK_TEMPLATES
 #include <cstdio>
 #include <cstdlib>
@@ -169,19 +171,27 @@ void template_bug(StringView source, const char* what) {
 namespace {
 
 // Held while a cache is read or grown; the compiler may run derives on several threads. A spin
-// lock: the holder never waits for anything, and <mutex> costs every build more than this saves.
+// lock on the compilers' own atomics: the holder never waits for anything, and <mutex> or
+// <atomic> costs every build more than this saves (<atomic> alone was 3% of a unity unit).
 class SpinLock {
  public:
-  explicit SpinLock(std::atomic_flag& flag) : flag_(flag) {
-    while (flag_.test_and_set(std::memory_order_acquire)) {
+  explicit SpinLock(char& word) : word_(word) {
+    while (exchange(1) != 0) {
     }
   }
-  ~SpinLock() { flag_.clear(std::memory_order_release); }
+  ~SpinLock() { exchange(0); }
   SpinLock(const SpinLock&) = delete;
   SpinLock& operator=(const SpinLock&) = delete;
 
  private:
-  std::atomic_flag& flag_;
+  char exchange(char value) {
+#if defined(_MSC_VER) && !defined(__clang__)
+    return _InterlockedExchange8(&word_, value);
+#else
+    return __atomic_exchange_n(&word_, value, __ATOMIC_ACQ_REL);
+#endif
+  }
+  char& word_;
 };
 
 // Templates by key, sorted; entries are never removed, so references to them stay valid.
@@ -208,7 +218,7 @@ class TemplateCache {
   Vec<std::pair<Key, Template*>, HeapBytes> entries_;
 };
 
-std::atomic_flag cache_lock = ATOMIC_FLAG_INIT;
+char cache_lock = 0;
 
 }  // namespace
 
