@@ -34,37 +34,39 @@ use toolchain::{concat, replaced, Family, Opt};
 /// Measured on this engine with all sources in one unit, one core, seconds to compile, and the
 /// engine alone on a three-field `#[derive(Pod)]` (memcraft-replay), microseconds per derive:
 ///
-/// | compiler | -O0          | -Og          | -O1          |
-/// |----------|--------------|--------------|--------------|
-/// | g++ 12   | 2.4 s, 40 us | 3.4 s, 12 us | 6.8 s, 8 us  |
-/// | clang 14 | 1.5 s, 45 us | 9.6 s, -     | 11.2 s, -    |
+/// | compiler | -O0            | -Og            | -O1            | -O2            |
+/// |----------|----------------|----------------|----------------|----------------|
+/// | g++ 12   | 1.12 s, 4.8 us | 1.59 s, 1.8 us | 2.67 s, 1.4 us | 4.13 s, 1.3 us |
+/// | clang 14 | 0.56 s, 6.0 us | 4.11 s, 1.4 us | 4.32 s, 1.4 us | 4.74 s, 1.2 us |
 ///
 /// What each unit includes matters too: g++ parsed the engine's standard headers in 0.27 to
 /// 0.30 s per unit, 0.11 s without `<string>`, `<vector>` and `<algorithm>`, which the engine
-/// therefore does without (`scripts/check-layers` refuses them). At -O0 the rest of a unit's
-/// compile is our own code: exceptions, RTTI and the other code generation flags tried made no
-/// difference beyond noise.
+/// therefore does without, like `<string_view>` and `<atomic>` (`scripts/check-layers` refuses
+/// them). At -O0 the rest of a unit's compile is our own code, and what it costs is mostly
+/// cleanups and instantiations: values in the request's arena are trivially destructible (a
+/// unit's landing pads went from 291 to 18), and whether a destructor is trivial is asked of a
+/// compiler builtin rather than the standard trait. Exceptions, RTTI and the other code
+/// generation flags tried made no difference beyond noise.
 ///
 /// Every compiler gets `-O0` (`Opt::None`; MSVC `/Od`). The optimisers cost more of every clean
-/// build than they save: a clean debug build of this crate on two cores (`BENCH_CPUS=0-1
-/// build-bench`) took 3.8 s at -O0 and 4.8 s at -Og with g++ (the syn-based derive 5.1 to
-/// 5.6 s, the no-op proc macro 0.3 to 0.4 s), while macro time of 3000 derives (`expand-bench`)
-/// went from 0.3x to 0.4x the syn-based derive's: 3000 derives at 40 us are 0.12 s.
+/// build than they save: clang's -O1 takes nearly eight times as long to compile, while 3000
+/// derives at 6 us are 18 ms of macro time. A clean debug build of this crate on two cores
+/// (`BENCH_CPUS=0-1 build-bench`, medians of 5) took 0.66 to 0.74 s (3.7x the no-op proc macro's
+/// 0.18 to 0.20 s, 0.3x the syn-based derive's 2.3 to 2.4 s); macro time of 3000 derives
+/// (`expand-bench`) is 0.2x the syn-based derive's and 0.3x one `TokenStream::from_str`'s.
 const OPT: Opt = Opt::None;
 
-// THE COMPILER. Without CXX, clang++ is tried before c++ and g++ (toolchain.rs): on this
-// engine at -O0, each of the two unity units of a two-core build took clang 14 0.72 s and g++ 12
-// 1.10 to 1.13 s, and a whole clean build on two cores (`BENCH_CPUS=0-1 build-bench`, five runs
-// each) 1.76 s with clang++ and 2.32 s with g++ (the no-op proc macro 0.29 s, the syn-based
-// derive 3.8 to 4.3 s). Two thirds of clang's time per unit is parsing; `<string_view>` alone
-// was a tenth of it, so the engine has its own (base/string_view.h).
+// THE COMPILER. Without CXX, clang++ is tried before c++ and g++ (toolchain.rs): at -O0 it
+// compiles the engine in half g++'s time (above); a whole clean build on two cores took 1.76 s
+// with clang++ and 2.32 s with g++ when first measured. Two thirds of clang's time per unit is
+// parsing; `<string_view>` alone was a tenth of it, so the engine has its own
+// (base/string_view.h).
 
 /// The sources are grouped into generated unity translation units, one per job cargo grants
-/// and at most this many, compiled in parallel; each unit parses the shared headers again
-/// (about 0.4 s), so more units than cores only cost. Clean builds at -O0 on two cores
-/// (`BENCH_CPUS=0-1 build-bench`): 4.3 s with one unit, 3.3 to 3.5 s with two, 3.1 to 3.5 s
-/// with three; on fifteen cores the engine's compile took 1.6 to 1.8 s as four units and 1.3 s
-/// as six or eight (whole builds 2.7 s and 2.2 s).
+/// and at most this many, compiled in parallel; each unit parses the shared headers again, so
+/// more units than cores only cost. Clean builds on two cores (`BENCH_CPUS=0-1 build-bench`,
+/// medians of 5, `MEMCRAFT_UNITY_TUS`): 0.92 s with one unit, 0.74 s with two, 0.81 s with
+/// three; on fifteen cores 0.80 s as two units, 0.72 s as four and 0.66 s as eight.
 const MAX_UNITY_TUS: usize = 8;
 
 fn main() {
