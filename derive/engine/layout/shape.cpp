@@ -56,6 +56,15 @@ TokenStream self_type(const DeriveItem& item) {
   return out;
 }
 
+// Whether `Self` inside the group at `in[i]` may mean something other than the item: a macro's
+// arguments are the macro's to interpret, and a block (an array length, a const argument) may
+// define an impl of its own. Such a group is kept as written, so that a `Self` in it that would
+// have meant the item is an error where the tokens land, never another type.
+bool keeps_own_self(TokenSlice in, std::size_t i) {
+  if (in[i].is_group(Delimiter::Brace)) return true;
+  return i >= 2 && in[i - 1].is_punct('!') && in[i - 2].is_ident();
+}
+
 // Without recursion: field types nest as deep as the input does. A group is rebuilt once its
 // contents are done; the outermost level appends to `top` itself.
 void append_replacing_self(TokenStream& top, TokenSlice tokens, TokenSlice self) {
@@ -80,7 +89,9 @@ void append_replacing_self(TokenStream& top, TokenSlice tokens, TokenSlice self)
     TokenSlice in = f.in;
     const std::size_t i = f.index++;
     const TokenTree& t = in[i];
-    if (t.is_group()) {
+    if (t.is_group() && keeps_own_self(in, i)) {
+      f.out.push_back(t);
+    } else if (t.is_group()) {
       frames.push_back(Frame{t.stream, 0, {}});  // `f` is not used past here
     } else if (t.is_ident("Self")) {
       // `Self::X` needs the qualified form (`S<T>::X` is not a path in an expression).

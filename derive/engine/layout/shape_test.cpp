@@ -85,6 +85,31 @@ TEST(Shape, EnumHasFieldsLooksAtTheFormOnly) {
   }
 }
 
+// Checks outside the impl name the item where its field types say `Self`, but only where `Self`
+// can only mean the item: a macro's arguments and a block keep theirs.
+TEST(Shape, SelfIsReplacedOnlyWhereItMeansTheItem) {
+  struct Case {
+    const char* ty;
+    const char* replaced;
+  };
+  const Case cases[] = {
+      {"PhantomData<Self>", "PhantomData<S<T>>"},
+      {"(*const Self, [Self; 2])", "(*const S<T>, [S<T>; 2])"},
+      {"Self::Assoc", "<S<T>>::Assoc"},
+      {"t!(Self)", "t!(Self)"},
+      {"(a::t![Self], *const Self)", "(a::t![Self], *const S<T>)"},
+      {"[u8; { struct X(u16); impl X { const N: usize = size_of::<Self>(); } X::N }]",
+       "[u8; { struct X(u16); impl X { const N: usize = size_of::<Self>(); } X::N }]"},
+      {"Foo<{ Self::N }, Self>", "Foo<{ Self::N }, S<T>>"},
+  };
+  for (const Case& c : cases) {
+    ParsedItem p(std::string("struct S<T> { f: ") + c.ty + " }");
+    ASSERT_EQ(p.parse_error, "") << c.ty;
+    EXPECT_EQ(canon(to_string(replace_self(p.item.fields.fields[0].ty, p.item))), canon(c.replaced))
+        << c.ty;
+  }
+}
+
 TEST(Shape, FieldsAreTrait) {
   struct Case {
     const char* item;
