@@ -87,6 +87,13 @@ pub enum Data {
 
 #[derive(Clone, Copy, NoUninit)]
 #[repr(C)]
+pub enum CData {
+    Four(U32),
+    Pair(U16, U16),
+}
+
+#[derive(Clone, Copy, NoUninit)]
+#[repr(C)]
 pub struct Record {
     pub a: U16,
     pub b: U16,

@@ -8,7 +8,7 @@ use core::marker::PhantomData;
 use core::mem::size_of;
 use core::num::NonZeroU32;
 
-use memcraft::{AnyBitPattern, NoUninit, Pod, Zeroable};
+use memcraft::{AnyBitPattern, CheckedBitPattern, NoUninit, Pod, Zeroable};
 
 fn ne_bytes(parts: &[&[u8]]) -> Vec<u8> {
     parts.concat()
@@ -204,7 +204,8 @@ enum Wide {
     Pair(u8, u8) = 0x0102,
 }
 
-#[derive(Clone, Copy, NoUninit)]
+// Both derives define a discriminant enum of the same name, each where the other's is not seen.
+#[derive(Clone, Copy, NoUninit, CheckedBitPattern)]
 #[repr(C)]
 enum CTagged {
     Int(u32),

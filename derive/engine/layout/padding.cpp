@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "base/vec.h"
 #include "layout/discriminant_helpers.h"
+#include "layout/repr.h"
 #include "layout/shape.h"
 #include "syntax/fresh_name.h"
 #include "tokens/literal.h"
@@ -116,18 +117,47 @@ TokenStream discriminant_part(const DeriveItem& item) {
   return {suffixed_ident(item.name, "Discriminant", item.name.span)};
 }
 
+constexpr const char* kTagSizeConst = "__MEMCRAFT_TAG_SIZE";
+
+// A variant's first part, its tag, named so that none of the field types beside it can mean
+// the same name: with an integer representation the integer itself, and with `#[repr(C)]` an
+// array as large as the discriminant enum, whose size `generate_variant_tag_size` gives the
+// item as an associated constant from a block of its own.
+Result<TokenStream> variant_tag_part(const DeriveItem& item) {
+  MC_TRY(Representation repr, get_repr(item.attrs));
+  if (repr.repr.kind == ReprKind::Integer || repr.repr.kind == ReprKind::CWithInteger)
+    return primitive_integer_type(repr.repr.integer);
+  return quote("[::core::primitive::u8; #name::#size]",
+               {{"name", item.name}, {"size", TokenTree::ident(kTagSizeConst)}});
+}
+
 }  // namespace
+
+Result<TokenStream> generate_variant_tag_size(const DeriveItem& item) {
+  MC_TRY(Representation repr, get_repr(item.attrs));
+  if (repr.repr.kind != ReprKind::C) return TokenStream{};
+  MC_TRY(TokenStream discriminant_enum, generate_enum_discriminant(item));
+  return quote(
+      "const _: () = { #discriminant_enum impl #name { #[doc(hidden)] const #size: "
+      "::core::primitive::usize = ::core::mem::size_of::<#discriminant>(); } };",
+      {{"discriminant_enum", discriminant_enum},
+       {"name", item.name},
+       {"size", TokenTree::ident(kTagSizeConst)},
+       {"discriminant", discriminant_part(item)}});
+}
 
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
                                                const char* for_trait, TokenSlice crate_path,
                                                PartsBound bound) {
   MC_TRY(const Fields* fields, get_fields(item, variant));
-  // The parts whose sizes must add up to the item's: for an enum variant the tag first, named
-  // by the discriminant enum the caller emits beside this assertion. The item has no generic
-  // parameters (the callers refuse those), so `Self` is its bare name.
+  // The parts whose sizes must add up to the item's: for an enum variant the tag first. The
+  // item has no generic parameters (the callers refuse those), so `Self` is its bare name.
   Vec<TokenSlice> parts;
   parts.reserve(fields->fields.size() + 1);
-  if (item.kind == ItemKind::Enum) parts.push_back(frozen(discriminant_part(item)));
+  if (item.kind == ItemKind::Enum) {
+    MC_TRY(TokenStream tag, variant_tag_part(item));
+    parts.push_back(frozen(std::move(tag)));
+  }
   for (const Field& f : fields->fields) parts.push_back(replace_self_if_any(f.ty, item));
   Text message;
   if (takes_message(bound, parts.size())) {

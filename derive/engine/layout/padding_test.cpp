@@ -46,10 +46,18 @@ TEST(NoPadding, SumsThePartsOfAStructOrVariant) {
       {thirty_three, -1,
        no_padding("S", "Pod", {u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8,   u8,
                                u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, "u32"})},
-      // A variant's parts are the tag, named by the discriminant enum, and its fields.
+      // A variant's parts are the tag and its fields. The tag is its integer type, or for
+      // `#[repr(C)]` an array of its size, a constant of the item's: never a name a field type
+      // beside it could also mean.
       {"#[repr(u8)] enum S { A(u8, u8), B }", 0,
-       no_padding("S", "Pod", {"SDiscriminant", "u8", "u8"}, "A")},
-      {"#[repr(u8)] enum S { A(u8, u8), B }", 1, no_padding("S", "Pod", {"SDiscriminant"}, "B")},
+       no_padding("S", "Pod", {"::core::primitive::u8", "u8", "u8"}, "A")},
+      {"#[repr(u8)] enum S { A(u8, u8), B }", 1,
+       no_padding("S", "Pod", {"::core::primitive::u8"}, "B")},
+      {"#[repr(C, u16)] enum S { A(u8) }", 0,
+       no_padding("S", "Pod", {"::core::primitive::u16", "u8"}, "A")},
+      {"#[repr(C)] enum S { A(SDiscriminant) }", 0,
+       no_padding("S", "Pod", {"[::core::primitive::u8; S::__MEMCRAFT_TAG_SIZE]", "SDiscriminant"},
+                  "A")},
   };
   const TokenStream crate = canon_tokens("::memcraft");
   for (const Case& c : cases) {
@@ -104,10 +112,17 @@ TEST(NoPadding, MessageSpansAndErrors) {
   auto raw = generate_assert_no_padding(p.item, &p.item.variants[1], "NoUninit", crate);
   ASSERT_TRUE(raw.ok());
   EXPECT_NE(to_string(*raw).find("in variant `B`\""), std::string::npos) << to_string(*raw);
-  // `EDiscriminant` carries the span of the enum's name, so it resolves beside the item.
-  const TokenTree* tag = testing::find_ident(*out, "EDiscriminant");
-  ASSERT_TRUE(tag) << to_string(*out);
-  EXPECT_EQ(p.token(tag->span), "E");
+  // The item's name in the tag's size carries its span, so it resolves beside the item.
+  ParsedItem c("#[repr(C)] enum E { A(u16) }");
+  auto in_c = generate_assert_no_padding(c.item, &c.item.variants[0], "NoUninit", crate);
+  ASSERT_TRUE(in_c.ok());
+  const TokenTree* tag = nullptr;  // `[::core::primitive::u8; E::__MEMCRAFT_TAG_SIZE]`
+  for (const TokenTree& t : *in_c)
+    if (t.is_group(Delimiter::Bracket)) tag = &t;
+  ASSERT_TRUE(tag) << to_string(*in_c);
+  const TokenTree* name = testing::find_ident(tag->stream, "E");
+  ASSERT_TRUE(name) << to_string(*in_c);
+  EXPECT_EQ(c.token(name->span), "E");
 
   ParsedItem q("struct S(Vec<u8>, <T as Tr>::A,);");
   auto fused = generate_assert_no_padding(q.item, nullptr, "Pod", crate);

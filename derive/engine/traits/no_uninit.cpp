@@ -65,19 +65,20 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
     // A fieldless enum must be as large as its tag; without an alignment it always is.
     const bool has_fields = enum_has_fields(item.variants);
     if (!has_fields && !fieldless_enum_may_outgrow_its_tag(repr)) return TokenStream{};
-    // The assertions name the discriminant enum, so they share its block.
-    MC_TRY(TokenStream discriminant_enum, generate_enum_discriminant(item));
-    TokenStream enum_asserts;
     if (has_fields) {
+      // The field types are checked outside any block that defines a name.
+      MC_TRY(TokenStream out, generate_variant_tag_size(item));
       for (const Variant& v : item.variants) {
         MC_TRY(TokenStream padding, generate_assert_no_padding(item, &v, "NoUninit", crate_path));
-        extend(enum_asserts, std::move(padding));
+        extend(out, std::move(padding));
       }
-    } else {
-      enum_asserts = generate_assert_enum_is_its_tag(item, "NoUninit", crate_path);
+      return out;
     }
+    // The assertion names the discriminant enum, so it shares its block.
+    MC_TRY(TokenStream discriminant_enum, generate_enum_discriminant(item));
     return quote("const _: () = { #discriminant_enum #enum_asserts };",
-                 {{"discriminant_enum", discriminant_enum}, {"enum_asserts", enum_asserts}});
+                 {{"discriminant_enum", discriminant_enum},
+                  {"enum_asserts", generate_assert_enum_is_its_tag(item, "NoUninit", crate_path)}});
   }
   if (padding_assertion_checks_fields(item, repr))
     return generate_assert_no_padding(item, nullptr, "NoUninit", crate_path, PartsBound::NoUninit);

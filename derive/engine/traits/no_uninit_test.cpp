@@ -58,26 +58,29 @@ TEST(NoUninit, Enums) {
        "const _: () = { #[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, } " + is_tag +
            "}; unsafe impl ::memcraft::NoUninit for E {}"},
       // Every variant, unit variants included, must fill the whole enum; the message names it.
+      // The tag is the integer of the representation, so no discriminant enum is needed.
       {"#[repr(u8)] enum E { A(u8), B(i8) }",
-       "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B, } " +
-           no_padding("E", "NoUninit", {"EDiscriminant", "u8"}, "A") +
-           no_padding("E", "NoUninit", {"EDiscriminant", "i8"}, "B") +
-           "}; unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit, i8: "
+       no_padding("E", "NoUninit", {"::core::primitive::u8", "u8"}, "A") +
+           no_padding("E", "NoUninit", {"::core::primitive::u8", "i8"}, "B") +
+           "unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit, i8: "
            "::memcraft::NoUninit {}"},
       {"#[repr(u8)] enum E { A(u8), B }",
-       "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B, } " +
-           no_padding("E", "NoUninit", {"EDiscriminant", "u8"}, "A") +
-           no_padding("E", "NoUninit", {"EDiscriminant"}, "B") +
-           "}; unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit {}"},
+       no_padding("E", "NoUninit", {"::core::primitive::u8", "u8"}, "A") +
+           no_padding("E", "NoUninit", {"::core::primitive::u8"}, "B") +
+           "unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit {}"},
       {"#[repr(C, u8)] enum E { A(u8) }",
-       "const _: () = { #[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, } " +
-           no_padding("E", "NoUninit", {"EDiscriminant", "u8"}, "A") +
-           "}; unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit {}"},
+       no_padding("E", "NoUninit", {"::core::primitive::u8", "u8"}, "A") +
+           "unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit {}"},
+      // A `#[repr(C)]` tag is as large as the discriminant enum, which is measured in a block
+      // of its own: the variants' field types are checked where it cannot be named.
       {"#[repr(C)] enum E { A { x: u32 }, B() = 5 }",
-       "const _: () = { #[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, B = 5, } " +
-           no_padding("E", "NoUninit", {"EDiscriminant", "u32"}, "A") +
-           no_padding("E", "NoUninit", {"EDiscriminant"}, "B") +
-           "}; unsafe impl ::memcraft::NoUninit for E where u32: ::memcraft::NoUninit {}"},
+       "const _: () = { #[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, B = 5, } impl E { "
+       "#[doc(hidden)] const __MEMCRAFT_TAG_SIZE: ::core::primitive::usize = "
+       "::core::mem::size_of::<EDiscriminant>(); } }; " +
+           no_padding("E", "NoUninit", {"[::core::primitive::u8; E::__MEMCRAFT_TAG_SIZE]", "u32"},
+                      "A") +
+           no_padding("E", "NoUninit", {"[::core::primitive::u8; E::__MEMCRAFT_TAG_SIZE]"}, "B") +
+           "unsafe impl ::memcraft::NoUninit for E where u32: ::memcraft::NoUninit {}"},
   };
   for (const Case& c : cases) {
     testing::Expansion e = testing::expand(derive_no_uninit, c.item);
