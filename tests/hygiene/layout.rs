@@ -78,6 +78,13 @@ pub enum CTag {
     B,
 }
 
+#[derive(Clone, Copy, NoUninit)]
+#[repr(C, align(4))]
+pub enum AlignedTag {
+    A,
+    B = 3,
+}
+
 #[derive(Clone, Copy, NoUninit, ByteEq)]
 #[repr(u8)]
 pub enum Data {

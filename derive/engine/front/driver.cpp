@@ -1,5 +1,7 @@
 #include "front/driver.h"
 
+#include "syntax/self_mentions.h"
+
 namespace memcraft {
 
 void add_where_predicate(Generics& generics, TokenSlice predicate) {
@@ -48,6 +50,27 @@ Status add_explicit_bounds(DeriveItem& item, const Vec<TokenSlice>& predicates,
   return ok_status();
 }
 
+namespace {
+
+// The checks copy field types (and the where clause) out of the impl, naming the item where they
+// say `Self`. A `Self` handed to a macro can be neither replaced (the macro may match the token
+// itself) nor kept (in a generated struct it would mean that struct), so it is refused.
+Status refuse_self_passed_to_macros(const DeriveItem& item) {
+  auto check = [](TokenSlice tokens) -> Status {
+    if (const TokenTree* self = self_passed_to_macro(tokens))
+      return SpannedError::at(self->span, kSelfPassedToMacro);
+    return ok_status();
+  };
+  for (const Field& f : item.fields.fields) MC_CHECK(check(f.ty));
+  for (const Variant& v : item.variants)
+    for (const Field& f : v.fields.fields) MC_CHECK(check(f.ty));
+  if (item.generics.where_clause)
+    for (TokenSlice predicate : item.generics.where_clause->predicates) MC_CHECK(check(predicate));
+  return ok_status();
+}
+
+}  // namespace
+
 TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& forms,
                                    MarkerOutput&& output) {
   TokenStream out = std::move(output.asserts);
@@ -89,6 +112,7 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
 
   GenericsForms forms = print_generics(item.generics);
   MC_CHECK(d.check_attributes(item, item.attrs));
+  MC_CHECK(refuse_self_passed_to_macros(item));
   MarkerOutput output;
   MC_TRY(output.asserts, d.asserts(item, crate_path, trait_path));
   Vec<TokenStream> field_predicates;

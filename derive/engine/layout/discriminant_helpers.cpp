@@ -66,7 +66,7 @@ Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlic
   return EnumDiscriminant{tag_from_size_of(name, is_signed, crate_path), std::move(definition)};
 }
 
-Result<TokenStream> generate_enum_discriminant(const DeriveItem& item) {
+Result<TokenStream> generate_enum_discriminant(const DeriveItem& item, CopiedValues values) {
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_TRY(const Vec<Variant>* variants, get_enum_variants(item));
   TokenStream repr_attr;
@@ -83,7 +83,11 @@ Result<TokenStream> generate_enum_discriminant(const DeriveItem& item) {
     case ReprKind::Transparent:
       return SpannedError::call_site(kNoTag);
   }
-  // Each variant as a unit variant: its `cfg` attributes, its name and its `= expr`, as written.
+  // Each variant as a unit variant: its `cfg` attributes, its name and its `= expr`, as written
+  // or as the item's own variant's value.
+  const TokenStream value_type = repr.repr.kind == ReprKind::C
+                                     ? quote("::core::primitive::isize")
+                                     : primitive_integer_type(repr.repr.integer);
   Vec<TokenStream> copies;
   copies.reserve(variants->size());
   for (const Variant& v : *variants) {
@@ -91,7 +95,10 @@ Result<TokenStream> generate_enum_discriminant(const DeriveItem& item) {
     for (const Attribute& a : v.attrs)
       if (a.style == AttrStyle::Outer && a.is("cfg")) extend(copy, a.tokens);
     copy.push_back(v.name);
-    if (v.discriminant) {
+    if (values == CopiedValues::OfTheItem) {
+      quote_into(copy, "= #name::#variant as #ty",
+                 {{"name", item.name}, {"variant", v.name}, {"ty", value_type}});
+    } else if (v.discriminant) {
       copy.push_back(TokenTree::punct('='));
       extend(copy, *v.discriminant);
     }

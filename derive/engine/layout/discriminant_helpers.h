@@ -23,7 +23,13 @@ Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlic
 // aborts) for a layout kind it has no tag for (Unspecified, Transparent). A variant keeps only
 // its `cfg` attributes: they decide which variants exist, any other (a doc comment, another
 // derive's `#[default]`) means nothing here or cannot be placed on this enum.
-Result<TokenStream> generate_enum_discriminant(const DeriveItem& item);
+//
+// With `CopiedValues::OfTheItem` (fieldless enums only) each variant's value is the item's own,
+// `V = #name::V as #int` (`isize` for `#[repr(C)]`), rather than its expression: an expression
+// copied into another enum may name something else there (`Self`, or the discriminant enum).
+enum class CopiedValues { AsWritten, OfTheItem };
+Result<TokenStream> generate_enum_discriminant(const DeriveItem& item,
+                                               CopiedValues values = CopiedValues::AsWritten);
 
 // `::core::primitive::#int`: the integer type of a representation as a type in generated
 // code, which no local type of that name can stand for.

@@ -6,6 +6,7 @@
 #include "base/vec.h"
 #include "syntax/fresh_name.h"
 #include "syntax/generics.h"
+#include "syntax/self_mentions.h"
 #include "tokens/quote.h"
 
 namespace memcraft {
@@ -56,13 +57,12 @@ TokenStream self_type(const DeriveItem& item) {
   return out;
 }
 
-// Whether `Self` inside the group at `in[i]` may mean something other than the item: a macro's
-// arguments are the macro's to interpret, and a block (an array length, a const argument) may
-// define an impl of its own. Such a group is kept as written, so that a `Self` in it that would
-// have meant the item is an error where the tokens land, never another type.
+// Whether `Self` inside the group at `in[i]` may mean something other than the item: a block
+// that defines an impl of its own, and a macro's arguments (which the driver refuses to hold a
+// `Self`). Such a group is kept as written.
 bool keeps_own_self(TokenSlice in, std::size_t i) {
-  if (in[i].is_group(Delimiter::Brace)) return true;
-  return i >= 2 && in[i - 1].is_punct('!') && in[i - 2].is_ident();
+  if (in[i].is_group(Delimiter::Brace) && block_defines_items(in[i].stream)) return true;
+  return is_macro_arguments(in, i);
 }
 
 // Without recursion: field types nest as deep as the input does. A group is rebuilt once its

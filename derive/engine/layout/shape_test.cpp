@@ -86,7 +86,7 @@ TEST(Shape, EnumHasFieldsLooksAtTheFormOnly) {
 }
 
 // Checks outside the impl name the item where its field types say `Self`, but only where `Self`
-// can only mean the item: a macro's arguments and a block keep theirs.
+// can only mean the item: a macro's arguments and a block that defines an impl keep theirs.
 TEST(Shape, SelfIsReplacedOnlyWhereItMeansTheItem) {
   struct Case {
     const char* ty;
@@ -100,7 +100,7 @@ TEST(Shape, SelfIsReplacedOnlyWhereItMeansTheItem) {
       {"(a::t![Self], *const Self)", "(a::t![Self], *const S<T>)"},
       {"[u8; { struct X(u16); impl X { const N: usize = size_of::<Self>(); } X::N }]",
        "[u8; { struct X(u16); impl X { const N: usize = size_of::<Self>(); } X::N }]"},
-      {"Foo<{ Self::N }, Self>", "Foo<{ Self::N }, S<T>>"},
+      {"Foo<{ Self::N }, Self>", "Foo<{ <S<T>>::N }, S<T>>"},
   };
   for (const Case& c : cases) {
     ParsedItem p(std::string("struct S<T> { f: ") + c.ty + " }");

@@ -74,8 +74,10 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
       }
       return out;
     }
-    // The assertion names the discriminant enum, so it shares its block.
-    MC_TRY(TokenStream discriminant_enum, generate_enum_discriminant(item));
+    // The assertion names the discriminant enum, so it shares its block. Its values are the
+    // item's: a `#[repr(C)]` tag's size depends on them.
+    MC_TRY(TokenStream discriminant_enum,
+           generate_enum_discriminant(item, CopiedValues::OfTheItem));
     return quote("const _: () = { #discriminant_enum #enum_asserts };",
                  {{"discriminant_enum", discriminant_enum},
                   {"enum_asserts", generate_assert_enum_is_its_tag(item, "NoUninit", crate_path)}});

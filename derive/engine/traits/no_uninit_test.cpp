@@ -51,12 +51,16 @@ TEST(NoUninit, Enums) {
       // it, so without one nothing is checked.
       {"#[repr(u8)] enum E { A, B = 5 }", "unsafe impl ::memcraft::NoUninit for E {}"},
       {"#[repr(C)] enum E { A, B }", "unsafe impl ::memcraft::NoUninit for E {}"},
+      // The discriminant enum takes the item's own values: an expression copied into it could
+      // mean another value there (through `Self`, or the discriminant enum's name).
       {"#[repr(u16, align(2))] enum E { A, B = 5 }",
-       "const _: () = { #[repr(u16)] #[allow(dead_code)] enum EDiscriminant { A, B = 5, } " +
+       "const _: () = { #[repr(u16)] #[allow(dead_code)] enum EDiscriminant { A = E::A as "
+       "::core::primitive::u16, B = E::B as ::core::primitive::u16, } " +
            is_tag + "}; unsafe impl ::memcraft::NoUninit for E {}"},
       {"#[repr(C, align(8))] enum E { A }",
-       "const _: () = { #[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, } " + is_tag +
-           "}; unsafe impl ::memcraft::NoUninit for E {}"},
+       "const _: () = { #[repr(C)] #[allow(dead_code)] enum EDiscriminant { A = E::A as "
+       "::core::primitive::isize, } " +
+           is_tag + "}; unsafe impl ::memcraft::NoUninit for E {}"},
       // Every variant, unit variants included, must fill the whole enum; the message names it.
       // The tag is the integer of the representation, so no discriminant enum is needed.
       {"#[repr(u8)] enum E { A(u8), B(i8) }",

@@ -1,0 +1,28 @@
+// Where a `Self` in a field type means the item, for code that re-emits field types outside the
+// item's impl, where `Self` means nothing (the padding and field checks).
+#pragma once
+
+#include <cstddef>
+
+#include "tokens/token.h"
+
+namespace memcraft {
+
+// Whether `tokens[i]` is a group holding a macro's arguments (`name!(...)`, `path::name![...]`):
+// what the macro makes of a `Self` in them is the macro's business.
+bool is_macro_arguments(TokenSlice tokens, std::size_t i);
+
+// Whether a block defines an item (an impl, a type or a trait), inside which `Self` is another
+// type: `[u8; { struct X; impl X { const N: usize = size_of::<Self>(); } X::N }]`.
+bool block_defines_items(TokenSlice block);
+
+inline constexpr const char* kSelfPassedToMacro =
+    "`Self` cannot be passed to a macro in the field types of a derived item: write the type "
+    "instead";
+
+// The first `Self` handed to a macro in `tokens`, outside blocks that define items; null when
+// there is none. Replaced by the item's name the macro might read it otherwise, and kept it means
+// another type wherever the tokens are copied into a generated type definition.
+const TokenTree* self_passed_to_macro(TokenSlice tokens);
+
+}  // namespace memcraft
