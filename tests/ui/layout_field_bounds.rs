@@ -16,6 +16,15 @@ pub struct NotAny {
     flag: bool, //~ ERROR@11 AnyBitPattern` is not satisfied
 }
 
+// A bound with a higher-ranked lifetime (the `&` of `fn(&u8)`) that an impl would only take as
+// its condition: the AnyBitPattern impl would never hold, but the Zeroable one beside it would,
+// and `zeroed()` would make a null function pointer.
+#[derive(Clone, Copy, AnyBitPattern)]
+#[repr(C)]
+pub struct NotAnyFn {
+    f: fn(&u8) -> u8, //~ ERROR@8 AnyBitPattern` is not satisfied
+}
+
 #[derive(Zeroable)]
 pub struct NotZero {
     count: NonZeroU8, //~ ERROR@12 Zeroable` is not satisfied

@@ -83,13 +83,16 @@ TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& 
        {"ty_generics", forms.ty_generics},
        {"where_clause", output.main_where_clause},
        {"body", output.parts.body}});
+  // The implied impl holds under the main impl's predicates, the fields' too: a field bound the
+  // compiler does not check on an impl (one with a higher-ranked lifetime, `fn(&u8)`) switches
+  // the main impl off, and must switch this one off with it.
   if (output.implied_trait) {
     quote_into(out, "unsafe impl #impl_generics #implied for #name #ty_generics #where_clause {}",
                {{"impl_generics", forms.impl_generics},
                 {"implied", *output.implied_trait},
                 {"name", item.name},
                 {"ty_generics", forms.ty_generics},
-                {"where_clause", forms.where_clause}});
+                {"where_clause", output.main_where_clause}});
   }
   return out;
 }

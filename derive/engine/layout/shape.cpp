@@ -132,13 +132,24 @@ bool names_qualified_path(TokenSlice tokens) {
   return any_token(tokens, [](const TokenTree& t) { return t.is_ident("as"); });
 }
 
+// Whether a type may hold a higher-ranked lifetime (`fn(&u8)`, `dyn Fn(&u8)`, `for<'a> ...`).
+bool may_be_higher_ranked(TokenSlice ty) {
+  return any_token(ty, [](const TokenTree& t) {
+    return t.is_ident("fn") || t.is_ident("Fn") || t.is_ident("FnMut") || t.is_ident("FnOnce") ||
+           t.is_ident("for") || t.is_ident("dyn");
+  });
+}
+
 // Whether a field's type is checked by a predicate on the impl rather than in a body. Only for
 // items without generic parameters, and not for a type that names an associated type through
 // a trait (`<X as Tr>::Bits`, what the CheckedBitPattern bits structs are made of): in a where
 // clause such a type is normalised through that trait's impls, and a bound that fails there
-// then fails again for each impl tried, where the body reports it once at the field.
+// then fails again for each impl tried, where the body reports it once at the field. Nor for a
+// type that may hold a higher-ranked lifetime: the compiler proves a bound without generic
+// parameters on an impl only when it has none, and otherwise takes it as the impl's condition,
+// so a field without the trait would silently leave the type without the impl.
 bool checked_on_impl(const DeriveItem& item, TokenSlice ty) {
-  return item.generics.params.empty() && !names_qualified_path(ty);
+  return item.generics.params.empty() && !names_qualified_path(ty) && !may_be_higher_ranked(ty);
 }
 
 }  // namespace

@@ -17,9 +17,18 @@ TEST(AnyBitPattern, OutputWithImpliedZeroable) {
     std::string want;
   };
   const Case cases[] = {
+      // The field bounds condition both impls: one the compiler takes as a condition rather
+      // than proving switches both off, never Zeroable alone on.
       {"struct S { a: u32, b: [u8; 4] }",
        "unsafe impl ::memcraft::AnyBitPattern for S where u32: ::memcraft::AnyBitPattern, "
-       "[u8; 4]: ::memcraft::AnyBitPattern {} unsafe impl ::memcraft::Zeroable for S {}"},
+       "[u8; 4]: ::memcraft::AnyBitPattern {} unsafe impl ::memcraft::Zeroable for S where u32: "
+       "::memcraft::AnyBitPattern, [u8; 4]: ::memcraft::AnyBitPattern {}"},
+      // Such a bound (a higher-ranked lifetime) is checked in a body instead, at the field.
+      {"struct S { f: fn(&u8) -> u8, a: u32 }",
+       "const _: () = { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] fn assert_impl<T: "
+       "::memcraft::AnyBitPattern>() {} let _ = assert_impl::<fn(&u8) -> u8>; }; "
+       "unsafe impl ::memcraft::AnyBitPattern for S where u32: ::memcraft::AnyBitPattern {} "
+       "unsafe impl ::memcraft::Zeroable for S where u32: ::memcraft::AnyBitPattern {}"},
       {"struct U;",
        "unsafe impl ::memcraft::AnyBitPattern for U {} unsafe impl ::memcraft::Zeroable for U {}"},
       {"union U { a: u32, b: f32 }",
@@ -33,7 +42,7 @@ TEST(AnyBitPattern, OutputWithImpliedZeroable) {
            "::memcraft::AnyBitPattern {}"},
       {"#[memcraft(crate = \"path\")] struct S(u8);",
        "unsafe impl path::AnyBitPattern for S where u8: path::AnyBitPattern {} "
-       "unsafe impl path::Zeroable for S {}"},
+       "unsafe impl path::Zeroable for S where u8: path::AnyBitPattern {}"},
       // The representation is never read, so not even a malformed one is reported.
       {"#[repr(C, C)] struct S;",
        "unsafe impl ::memcraft::AnyBitPattern for S {} unsafe impl ::memcraft::Zeroable for S {}"},
