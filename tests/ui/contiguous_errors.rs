@@ -48,3 +48,15 @@ pub enum Ends {
 pub enum Huge {
     A = 170141183460469231731687303715884105728, //~ ERROR@9 number too large to fit in target type
 }
+
+// Where the compiler lets a literal overflow, it wraps 256 to 0: the values are 255 and 0, not
+// the range 255..=256, which would publish 255..=0.
+#[allow(overflowing_literals)]
+mod wrapped {
+    #[derive(Clone, Copy, memcraft::Contiguous)]
+    #[repr(u8)]
+    pub enum Wraps {
+        A = 255,
+        B = 256, //~ ERROR@13 Contiguous requires the enum discriminants to fit in its integer type
+    }
+}

@@ -30,6 +30,51 @@ Text not_contiguous_message(Vec<i128> values) {
   return kNotContiguous;
 }
 
+// Whether `value` is a value of the integer type. Where `overflowing_literals` is allowed the
+// compiler wraps a literal that is not, and the variant's value is then another than the one the
+// range is computed from (`#[repr(u8)]` with 255 and 256 would publish 255..=0). `usize` and
+// `isize` are taken at 64 bits.
+bool fits(IntegerRepr kind, i128 value) {
+  unsigned bits = 64;
+  bool is_signed = false;
+  switch (kind) {
+    case IntegerRepr::I8:
+      is_signed = true;
+      [[fallthrough]];
+    case IntegerRepr::U8:
+      bits = 8;
+      break;
+    case IntegerRepr::I16:
+      is_signed = true;
+      [[fallthrough]];
+    case IntegerRepr::U16:
+      bits = 16;
+      break;
+    case IntegerRepr::I32:
+      is_signed = true;
+      [[fallthrough]];
+    case IntegerRepr::U32:
+      bits = 32;
+      break;
+    case IntegerRepr::I64:
+    case IntegerRepr::Isize:
+      is_signed = true;
+      break;
+    case IntegerRepr::U64:
+    case IntegerRepr::Usize:
+      break;
+    case IntegerRepr::I128:
+      return true;
+    case IntegerRepr::U128:
+      return value >= 0;
+  }
+  if (is_signed) {
+    const i128 half = static_cast<i128>(static_cast<u128>(1) << (bits - 1));
+    return value >= -half && value < half;
+  }
+  return value >= 0 && value <= static_cast<i128>((static_cast<u128>(1) << bits) - 1);
+}
+
 }  // namespace
 
 Result<TokenStream> Contiguous::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
@@ -52,6 +97,11 @@ Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, TokenSlice crat
   VariantDiscriminantIterator discriminants(*variants);
   while (Option<Result<VariantDiscriminant>> next = discriminants.next()) {
     MC_TRY(VariantDiscriminant d, std::move(*next));
+    if (!fits(*int_kind, d.value)) {
+      const char* message = "Contiguous requires the enum discriminants to fit in its integer type";
+      if (d.variant->discriminant) return SpannedError::over(*d.variant->discriminant, message);
+      return SpannedError::at(d.variant->name.span, message);
+    }
     if (d.value < min) min = d.value;
     if (d.value > max) max = d.value;
     values.push_back(d.value);

@@ -48,7 +48,6 @@ TEST(Contiguous, Output) {
       {"#[repr(u32)] enum E { A = 7 }", "u32", "7", "7"},
       // Repeated values are the compiler's to refuse; only the spread and the count are compared.
       {"#[repr(u8)] enum E { A = 0, B = 0, C = 2 }", "u8", "0", "2"},
-      {"#[repr(u8)] enum E { A = 300 }", "u8", "300", "300"},
       {"#[repr(i128)] enum E { A = 170141183460469231731687303715884105726, B }", "i128",
        "170141183460469231731687303715884105726", "170141183460469231731687303715884105727"},
   };
@@ -91,6 +90,8 @@ TEST(Contiguous, Errors) {
   const std::string repr = "Contiguous requires the enum to be #[repr(Int)] @ <call site>";
   const std::string gaps =
       "Contiguous requires the enum discriminants to be contiguous @ <call site>";
+  const std::string fit =
+      "Contiguous requires the enum discriminants to fit in its integer type @ ";
   auto missing = [](const char* value) {
     return std::string(
                "Contiguous requires the enum discriminants to be contiguous: no variant has the "
@@ -119,6 +120,15 @@ TEST(Contiguous, Errors) {
       {"#[repr(u8)] enum E { A, B = FOO, C = 'c' }", "Not an integer expression @ <call site>"},
       {"#[repr(u128)] enum E { A = 170141183460469231731687303715884105728 }",
        "number too large to fit in target type @ 170141183460469231731687303715884105728"},
+      // A value the integer type does not hold, which the compiler would wrap (where
+      // `overflowing_literals` is allowed) to another than the range is computed from.
+      {"#[repr(u8)] enum E { A = 255, B }", fit + "B"},
+      {"#[repr(u8)] enum E { A = 300 }", fit + "300"},
+      {"#[repr(i8)] enum E { A = 127, B = 128 }", fit + "128"},
+      {"#[repr(i8)] enum E { A = -129, B }", fit + "-..129"},
+      {"#[repr(u32)] enum E { A = 4294967296 }", fit + "4294967296"},
+      {"#[repr(isize)] enum E { A = 9223372036854775808 }", fit + "9223372036854775808"},
+      {"#[repr(u128)] enum E { A = -1 }", fit + "-..1"},
       // The first value of the range that no variant has, whatever the declaration order.
       {"#[repr(u8)] enum E { A = 0, B = 2 }", missing("1")},
       {"#[repr(i8)] enum E { A = 4, B = -2, C = 0, D = 1, F = 6 }", missing("-1")},
