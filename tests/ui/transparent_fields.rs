@@ -55,3 +55,14 @@ pub struct Unsized {
     marker: (),
     bytes: Slice,
 }
+
+// A field that is Zeroable only under a bound of the parameters: the impl has no such bound, so
+// neither may the check (here it would have let `W::<u8, [u64; 4]>::wrap` make a `Proof` that
+// cannot exist).
+pub struct Proof<A, B>(PhantomData<(A, B)>);
+unsafe impl<A: TransparentWrapper<B>, B> memcraft::Zeroable for Proof<A, B> {}
+
+#[derive(TransparentWrapper)]
+#[repr(transparent)]
+#[transparent(T)]
+pub struct Conditional<T, U>(T, Proof<U, T>); //~ ERROR@33 the trait bound `U: TransparentWrapper<T>` is not satisfied

@@ -109,7 +109,9 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
   if (explicit_bounds) {
     Option<Fields> fields = d.perfect_derive_fields(item);
     MC_CHECK(add_explicit_bounds(item, *explicit_bounds, fields, trait_path));
-  } else {
+  } else if (d.requires_where_clause()) {
+    // Only for an impl that carries them: the checks are proved under the item's where clause,
+    // and a bound they assume but the impl lacks would prove them for types it does not hold.
     add_trait_marker(item.generics, trait_path);
   }
 

@@ -56,11 +56,12 @@ TEST(TransparentWrapper, Output) {
        "unsafe impl<T> ::memcraft::TransparentWrapper<T> for W<T> {}"},
       {"#[repr(transparent)] #[transparent(u8)] struct W { only: u8 }",
        "unsafe impl ::memcraft::TransparentWrapper<u8> for W {}"},
-      // The assertions see the driver's bounds; the impl keeps only the user's where clause.
+      // The assertions are proved under the impl's own where clause, the user's: a bound they
+      // assumed beyond it (`X: TransparentWrapper<u16>`) could make a field type Zeroable for
+      // them that is not for every type the impl covers.
       {"#[repr(transparent)] #[transparent(u16)] struct T<X> where X: Copy { inner: u16, extra: "
        "PhantomData<X> }",
-       assertion("<X>", "u16", "PhantomData<X>",
-                 "where X: Copy, X: ::memcraft::TransparentWrapper<u16>",
+       assertion("<X>", "u16", "PhantomData<X>", "where X: Copy",
                  "assert_zeroable::<PhantomData<X>>();") +
            "unsafe impl<X> ::memcraft::TransparentWrapper<u16> for T<X> where X: Copy {}"},
       // The wrapped field may stand anywhere; the others keep declaration order.
@@ -79,8 +80,7 @@ TEST(TransparentWrapper, Output) {
       // after nothing in the crate path.
       {"#[repr(transparent)] #[transparent(u8)] struct S<T> where Self: Sized { a: u8, b: "
        "PhantomData<(Self, T)> }",
-       assertion("<T>", "u8", "PhantomData<(S<T>, T)>",
-                 "where S<T>: Sized, T: ::memcraft::TransparentWrapper<u8>",
+       assertion("<T>", "u8", "PhantomData<(S<T>, T)>", "where S<T>: Sized",
                  "assert_zeroable::<PhantomData<(S<T>, T)>>();") +
            "unsafe impl<T> ::memcraft::TransparentWrapper<u8> for S<T> where Self: Sized {}"},
       {"#[memcraft(crate = \"Z\")] #[repr(transparent)] #[transparent(u8)] struct W(u8, ());",
