@@ -85,9 +85,10 @@ Result<TokenStream> generate_enum_discriminant(const DeriveItem& item, CopiedVal
   }
   // Each variant as a unit variant: its `cfg` attributes, its name and its `= expr`, as written
   // or as the item's own variant's value.
-  const TokenStream value_type = repr.repr.kind == ReprKind::C
-                                     ? quote("::core::primitive::isize")
-                                     : primitive_integer_type(repr.repr.integer);
+  TokenStream value_type;
+  if (values == CopiedValues::OfTheItem)
+    value_type = repr.repr.kind == ReprKind::C ? quote("::core::primitive::isize")
+                                               : primitive_integer_type(repr.repr.integer);
   Vec<TokenStream> copies;
   copies.reserve(variants->size());
   for (const Variant& v : *variants) {

@@ -119,45 +119,15 @@ TokenStream discriminant_part(const DeriveItem& item) {
 
 constexpr const char* kTagSizeConst = "__MEMCRAFT_TAG_SIZE";
 
-// A variant's first part, its tag, named so that none of the field types beside it can mean
-// the same name: with an integer representation the integer itself, and with `#[repr(C)]` an
-// array as large as the discriminant enum, whose size `generate_variant_tag_size` gives the
-// item as an associated constant from a block of its own.
-Result<TokenStream> variant_tag_part(const DeriveItem& item) {
-  MC_TRY(Representation repr, get_repr(item.attrs));
-  if (repr.repr.kind == ReprKind::Integer || repr.repr.kind == ReprKind::CWithInteger)
-    return primitive_integer_type(repr.repr.integer);
-  return quote("[::core::primitive::u8; #name::#size]",
-               {{"name", item.name}, {"size", TokenTree::ident(kTagSizeConst)}});
-}
-
-}  // namespace
-
-Result<TokenStream> generate_variant_tag_size(const DeriveItem& item) {
-  MC_TRY(Representation repr, get_repr(item.attrs));
-  if (repr.repr.kind != ReprKind::C) return TokenStream{};
-  MC_TRY(TokenStream discriminant_enum, generate_enum_discriminant(item));
-  return quote(
-      "const _: () = { #discriminant_enum impl #name { #[doc(hidden)] const #size: "
-      "::core::primitive::usize = ::core::mem::size_of::<#discriminant>(); } };",
-      {{"discriminant_enum", discriminant_enum},
-       {"name", item.name},
-       {"size", TokenTree::ident(kTagSizeConst)},
-       {"discriminant", discriminant_part(item)}});
-}
-
-Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
-                                               const char* for_trait, TokenSlice crate_path,
-                                               PartsBound bound) {
+// The assertion that `tag` (none for a struct) and the fields add up to the item's size.
+Result<TokenStream> assert_fields_fill_item(const DeriveItem& item, const Variant* variant,
+                                            TokenSlice tag, const char* for_trait,
+                                            TokenSlice crate_path, PartsBound bound) {
   MC_TRY(const Fields* fields, get_fields(item, variant));
-  // The parts whose sizes must add up to the item's: for an enum variant the tag first. The
-  // item has no generic parameters (the callers refuse those), so `Self` is its bare name.
+  // The item has no generic parameters (the callers refuse those), so `Self` is its bare name.
   Vec<TokenSlice> parts;
   parts.reserve(fields->fields.size() + 1);
-  if (item.kind == ItemKind::Enum) {
-    MC_TRY(TokenStream tag, variant_tag_part(item));
-    parts.push_back(frozen(std::move(tag)));
-  }
+  if (!tag.empty()) parts.push_back(tag);
   for (const Field& f : fields->fields) parts.push_back(replace_self_if_any(f.ty, item));
   Text message;
   if (takes_message(bound, parts.size())) {
@@ -169,6 +139,57 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
     }
   }
   return assert_size_is_sum(item, parts, message, crate_path, bound);
+}
+
+// A variant's first part, its tag, named so that none of the field types beside it can mean
+// the same name: with an integer representation the integer itself, and with `#[repr(C)]` an
+// array as large as the discriminant enum, whose size the item gets as an associated constant
+// from a block of its own (`definitions`).
+struct VariantTag {
+  TokenStream part;
+  TokenStream definitions;
+};
+
+Result<VariantTag> variant_tag(const DeriveItem& item) {
+  MC_TRY(Representation repr, get_repr(item.attrs));
+  if (repr.repr.kind == ReprKind::Integer || repr.repr.kind == ReprKind::CWithInteger)
+    return VariantTag{primitive_integer_type(repr.repr.integer), {}};
+  MC_TRY(TokenStream discriminant_enum, generate_enum_discriminant(item));
+  TokenTree size = TokenTree::ident(kTagSizeConst);
+  TokenStream part =
+      quote("[::core::primitive::u8; #name::#size]", {{"name", item.name}, {"size", size}});
+  TokenStream definitions = quote(
+      "const _: () = { #discriminant_enum impl #name { #[doc(hidden)] const #size: "
+      "::core::primitive::usize = ::core::mem::size_of::<#discriminant>(); } };",
+      {{"discriminant_enum", discriminant_enum},
+       {"name", item.name},
+       {"size", size},
+       {"discriminant", discriminant_part(item)}});
+  return VariantTag{std::move(part), std::move(definitions)};
+}
+
+}  // namespace
+
+Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
+                                               const char* for_trait, TokenSlice crate_path,
+                                               PartsBound bound) {
+  if (item.kind != ItemKind::Enum || !variant)
+    return assert_fields_fill_item(item, variant, {}, for_trait, crate_path, bound);
+  MC_TRY(VariantTag tag, variant_tag(item));
+  return assert_fields_fill_item(item, variant, tag.part, for_trait, crate_path, bound);
+}
+
+Result<TokenStream> generate_assert_variants_no_padding(const DeriveItem& item,
+                                                        const char* for_trait,
+                                                        TokenSlice crate_path) {
+  MC_TRY(VariantTag tag, variant_tag(item));
+  TokenStream out = std::move(tag.definitions);
+  for (const Variant& v : item.variants) {
+    MC_TRY(TokenStream assertion,
+           assert_fields_fill_item(item, &v, tag.part, for_trait, crate_path, PartsBound::None));
+    extend(out, std::move(assertion));
+  }
+  return out;
 }
 
 TokenStream generate_assert_enum_is_its_tag(const DeriveItem& item, const char* for_trait,

@@ -14,7 +14,7 @@ enum class PartsBound { None, Pod, NoUninit };
 // `const _: () = #crate::__assert_no_padding_N::<#name, Part1, ..., PartN>(#message);` for one to
 // 16 parts, the parts being the fields, after the tag for an enum variant (its integer type, or
 // for `#[repr(C)]` `[::core::primitive::u8; #name::__MEMCRAFT_TAG_SIZE]`, which needs the items
-// of `generate_variant_tag_size` beside the assertions); past 16,
+// `generate_assert_variants_no_padding` puts before its assertions); past 16,
 // `#crate::__assert_no_padding(::core::mem::size_of::<#name>() == #sum, #message)` with `#sum`
 // `#crate::__sum_of_sizes(&[...])` over the parts' `#crate::__size_sum_N::<...>()` in chunks of
 // 16 (and `0` for no parts). The message is "derive(#for_trait) was applied to a type with
@@ -26,12 +26,14 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
                                                const char* for_trait, TokenSlice crate_path,
                                                PartsBound bound = PartsBound::None);
 
-// For a `#[repr(C)]` enum, `const _: () = { #discriminant_enum impl #name { #[doc(hidden)] const
+// The assertions of every variant of an enum, the tag computed once, and before them, for a
+// `#[repr(C)]` enum, `const _: () = { #discriminant_enum impl #name { #[doc(hidden)] const
 // __MEMCRAFT_TAG_SIZE: ::core::primitive::usize = ::core::mem::size_of::<#nameDiscriminant>(); }
-// };`, nothing for the other representations. The discriminant enum has a block of its own so
-// that no field type in a variant's assertion can name it (a type of the user's of that name
-// would otherwise mean the tag there).
-Result<TokenStream> generate_variant_tag_size(const DeriveItem& item);
+// };`. The discriminant enum has a block of its own so that no field type in a variant's
+// assertion can name it (a type of the user's of that name would otherwise mean the tag there).
+Result<TokenStream> generate_assert_variants_no_padding(const DeriveItem& item,
+                                                        const char* for_trait,
+                                                        TokenSlice crate_path);
 
 // The same assertion with `#nameDiscriminant` as the only part: a fieldless enum is as large as
 // its tag (an alignment beyond the tag's leaves padding bytes after it).

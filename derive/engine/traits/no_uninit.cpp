@@ -65,15 +65,8 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
     // A fieldless enum must be as large as its tag; without an alignment it always is.
     const bool has_fields = enum_has_fields(item.variants);
     if (!has_fields && !fieldless_enum_may_outgrow_its_tag(repr)) return TokenStream{};
-    if (has_fields) {
-      // The field types are checked outside any block that defines a name.
-      MC_TRY(TokenStream out, generate_variant_tag_size(item));
-      for (const Variant& v : item.variants) {
-        MC_TRY(TokenStream padding, generate_assert_no_padding(item, &v, "NoUninit", crate_path));
-        extend(out, std::move(padding));
-      }
-      return out;
-    }
+    // The field types are checked outside any block that defines a name.
+    if (has_fields) return generate_assert_variants_no_padding(item, "NoUninit", crate_path);
     // The assertion names the discriminant enum, so it shares its block. Its values are the
     // item's: a `#[repr(C)]` tag's size depends on them.
     MC_TRY(TokenStream discriminant_enum,
