@@ -1,5 +1,11 @@
 //! Items that the derive macros' generated code names; not part of the public API.
 
+mod fields;
+mod padding;
+
+pub use fields::*;
+pub use padding::*;
+
 /// Maps a byte array `[u8; N]` to the integer types of `N` bytes.
 ///
 /// The generated code of `#[derive(CheckedBitPattern)]` names the tag type of a
@@ -28,15 +34,6 @@ tag_integers! {
     4 => u32, i32;
     8 => u64, i64;
     16 => u128, i128;
-}
-
-/// Whether `value` is one of `sorted` (in ascending order): the validity test of a fieldless
-/// enum with many scattered discriminants. A slice keeps the generated expression flat and
-/// cheap to compile however many variants there are, where a pattern of alternatives costs
-/// the compiler time per alternative.
-#[inline]
-pub fn is_one_of<T: Ord>(sorted: &[T], value: &T) -> bool {
-    sorted.binary_search(value).is_ok()
 }
 
 /// The `Debug` output of a generated bits type: `name { field: value, .. }`. One call with a

@@ -41,12 +41,14 @@ namespace {
 
 const char kDefaultCratePath[] = "::memcraft";
 
+}  // namespace
+
+TokenStream default_crate_path() { return quote(kDefaultCratePath); }
+
 bool is_default_crate_path(TokenSlice crate_path) {
   return crate_path.size() == 1 && crate_path[0].is_fragment() &&
          crate_path[0].fragment == compiled_template(kDefaultCratePath).tokens[0].fragment;
 }
-
-}  // namespace
 
 TokenStream crate_item_path(TokenSlice crate_path, const char* name) {
   // The usual path is one constant fragment, which the answer sends once however often it
@@ -60,7 +62,7 @@ TokenStream crate_item_path(TokenSlice crate_path, const char* name) {
 }
 
 Result<TokenStream> memcraft_crate_name(const DeriveItem& item) {
-  TokenStream crate_path = quote(kDefaultCratePath);
+  TokenStream crate_path = default_crate_path();
   for (const Attribute& attr : item.attrs) {
     if (attr.style != AttrStyle::Outer || !attr.is("memcraft")) continue;
     if (attr.form != AttrForm::List) {

@@ -35,13 +35,6 @@ struct DerivableDefaults {
                                      TokenSlice /*trait_path*/) {
     return TokenStream{};
   }
-  // Predicates the main impl carries after the driver's: the field checks of an item without
-  // generic parameters (the checks `asserts` makes for generic items). Not asked for in
-  // explicit-bounds mode, where the driver already bounds every perfect-derive field's type.
-  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& /*item*/, TokenSlice /*crate*/,
-                                                  TokenSlice /*trait_path*/) {
-    return Vec<TokenStream>{};
-  }
   static Result<ImplParts> trait_impl(const DeriveItem& /*item*/, TokenSlice /*crate*/) {
     return ImplParts{};
   }
@@ -59,8 +52,6 @@ struct Derivable {
   Status (*check_attributes)(const DeriveItem& body, const Vec<Attribute>& attributes);
   Result<TokenStream> (*asserts)(const DeriveItem& item, TokenSlice crate_path,
                                  TokenSlice trait_path);
-  Result<Vec<TokenStream>> (*impl_predicates)(const DeriveItem& item, TokenSlice crate_path,
-                                              TokenSlice trait_path);
   Result<ImplParts> (*trait_impl)(const DeriveItem& item, TokenSlice crate_path);
   Option<TokenStream> (*implies_trait)(TokenSlice crate_path);
   bool (*requires_where_clause)();
@@ -74,7 +65,6 @@ const Derivable& derivable() {
       &D::perfect_derive_fields,
       &D::check_attributes,
       &D::asserts,
-      &D::impl_predicates,
       &D::trait_impl,
       &D::implies_trait,
       &D::requires_where_clause,

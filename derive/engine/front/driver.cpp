@@ -11,6 +11,7 @@ void add_where_predicate(Generics& generics, TokenSlice predicate) {
 
 void add_trait_marker(Generics& generics, TokenSlice trait_path) {
   if (!generics.where_clause) generics.where_clause = WhereClause{};
+  generics.params_have_trait = true;
   for (const GenericParam& p : generics.params) {
     if (p.kind != GenericParamKind::Type) continue;
     add_where_predicate(
@@ -83,9 +84,7 @@ TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& 
        {"ty_generics", forms.ty_generics},
        {"where_clause", output.main_where_clause},
        {"body", output.parts.body}});
-  // The implied impl holds under the main impl's predicates, the fields' too: a field bound the
-  // compiler does not check on an impl (one with a higher-ranked lifetime, `fn(&u8)`) switches
-  // the main impl off, and must switch this one off with it.
+  // The implied impl holds under the main impl's predicates.
   if (output.implied_trait) {
     quote_into(out, "unsafe impl #impl_generics #implied for #name #ty_generics #where_clause {}",
                {{"impl_generics", forms.impl_generics},
@@ -120,15 +119,11 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
   MC_CHECK(refuse_self_passed_to_macros(item));
   MarkerOutput output;
   MC_TRY(output.asserts, d.asserts(item, crate_path, trait_path));
-  Vec<TokenStream> field_predicates;
-  if (!explicit_bounds) {
-    MC_TRY(field_predicates, d.impl_predicates(item, crate_path, trait_path));
-  }
   MC_TRY(output.parts, d.trait_impl(item, crate_path));
   output.trait_path = std::move(trait_path);
   const Option<WhereClause>& main_where =
       d.requires_where_clause() ? item.generics.where_clause : user_where;
-  output.main_where_clause = where_clause(main_where, field_predicates);
+  output.main_where_clause = where_clause(main_where);
   output.implied_trait = d.implies_trait(crate_path);
   return assemble_marker_output(item, forms, std::move(output));
 }

@@ -1,5 +1,5 @@
-// The item's fields and variants as the derives ask for them, and the assertion that every
-// field type implements a trait.
+// The item's fields and variants as the derives ask for them, and its field types with `Self`
+// replaced for code outside the impl.
 #pragma once
 
 #include "base/vec.h"
@@ -20,28 +20,6 @@ Result<const Vec<Variant>*> get_enum_variants(const DeriveItem& item);
 bool enum_has_fields(const Vec<Variant>& variants);
 // The fields' types in declaration order.
 Vec<const TokenSlice*> get_field_types(const Fields& fields);
-
-// One `const _: fn() = || { ... #( assert_impl::<#field_ty>(); )* };` for the fields of
-// `get_fields(item, variant)` (nothing without fields), re-declaring the item's generics (with
-// the driver's predicates) on `check`.
-Result<TokenStream> generate_fields_are_trait(const DeriveItem& item, const Variant* variant,
-                                              TokenSlice trait_path);
-
-// How a derive has the compiler check that its fields' types implement the trait, in the form
-// that suits the item:
-// - no generic parameters: `field_trait_predicates`, on the impl;
-// - generic parameters: one `const _: fn() = || { fn check<...>() where ... { ... } };` holding
-//   every type, so that each check is made under the item's own bounds; also the home of the
-//   types of a non-generic item that name `<X as Trait>::Y` (see shape.cpp). Nothing when no
-//   type is left for it.
-TokenStream generate_fields_are_trait_once(const DeriveItem& item,
-                                           const Vec<const TokenSlice*>& field_types,
-                                           TokenSlice trait_path);
-// `#field_ty: #trait_path` for each type the impl checks, for its where clause; nothing for a
-// generic item (a predicate over a type parameter would only make the impl apply less often).
-Vec<TokenStream> field_trait_predicates(const DeriveItem& item,
-                                        const Vec<const TokenSlice*>& field_types,
-                                        TokenSlice trait_path);
 
 // `tokens` with every `Self` replaced by the item's own type (`#name #ty_generics`, or
 // `<#name #ty_generics>` before `::`), for code that leaves the impl, where `Self` means nothing.

@@ -1,4 +1,4 @@
-// The shape accessors and the field-trait assertion.
+// The shape accessors and the replacement of `Self`.
 #include "layout/shape.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +10,6 @@ namespace {
 
 using testing::canon;
 using testing::ParsedItem;
-
-TokenStream pod_path() { return lex("::memcraft::Pod").value(); }
-
-// The tokens of `stream` that carry a source span, in order.
-void collect_sourced(TokenSlice stream, const ParsedItem& p, Vec<std::string>& out) {
-  for (const TokenTree& t : stream) {
-    if (t.is_group()) {
-      collect_sourced(t.stream, p, out);
-    } else if (t.span != kCallSite) {
-      out.push_back(p.token(t.span));
-    }
-  }
-}
 
 TEST(Shape, Accessors) {
   struct Case {
@@ -108,64 +95,6 @@ TEST(Shape, SelfIsReplacedOnlyWhereItMeansTheItem) {
     EXPECT_EQ(canon(to_string(replace_self(p.item.fields.fields[0].ty, p.item))), canon(c.replaced))
         << c.ty;
   }
-}
-
-TEST(Shape, FieldsAreTrait) {
-  struct Case {
-    const char* item;
-    const char* want;
-  };
-  const Case cases[] = {
-      // Without generics, naming `assert_impl` at each type is the check.
-      {"struct S { a: u32, b: [u8; 4], c: u32 }",
-       "const _: () = { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] "
-       "fn assert_impl<T: ::memcraft::Pod>() {} let _ = assert_impl::<u32>; "
-       "let _ = assert_impl::<[u8; 4]>; let _ = assert_impl::<u32>; };"},
-      // The item's generics are re-declared on `check`, without defaults.
-      {"struct S<'a, T: Copy = u8, const N: usize = 2> where T: Default { a: &'a [T; N] }",
-       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
-       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] "
-       "fn check<'a, T: Copy, const N: usize>() where T: Default "
-       "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<&'a [T; N]>(); } };"},
-      {"union U { b: f32, a: <T as Tr>::A }",
-       "const _: () = { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] "
-       "fn assert_impl<T: ::memcraft::Pod>() {} let _ = assert_impl::<f32>; "
-       "let _ = assert_impl::<<T as Tr>::A>; };"},
-      // A where clause without generics keeps the function that carries it.
-      {"struct W where u8: Copy { a: u8 }",
-       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
-       "#[allow(clippy::multiple_bound_locations)] #[doc(hidden)] fn check() where u8: Copy "
-       "{ fn assert_impl<T: ::memcraft::Pod>() {} assert_impl::<u8>(); } };"},
-      {"struct S;", ""},
-      {"struct S {}", ""},
-      {"struct S();", ""},
-  };
-  for (const Case& c : cases) {
-    ParsedItem p(c.item);
-    ASSERT_EQ(p.parse_error, "") << c.item;
-    auto out = generate_fields_are_trait(p.item, nullptr, pod_path());
-    ASSERT_TRUE(out.ok()) << c.item;
-    EXPECT_EQ(canon(to_string(*out)), canon(c.want)) << c.item;
-  }
-
-  ParsedItem e("enum E { A(u8, Vec<u16>), B }");
-  EXPECT_EQ(e.describe(generate_fields_are_trait(e.item, nullptr, pod_path()).error()),
-            "deriving this trait is not supported for enums @ <call site>");
-  EXPECT_EQ(generate_fields_are_trait(e.item, &e.item.variants[1], pod_path())->size(), 0u);
-
-  // The field types keep their source spans (so a missing impl is reported at the field);
-  // the template's own tokens are at the call site.
-  auto out = generate_fields_are_trait(e.item, &e.item.variants[0], pod_path());
-  ASSERT_TRUE(out.ok());
-  Vec<std::string> sourced;
-  collect_sourced(*out, e, sourced);
-  EXPECT_EQ(sourced, (Vec<std::string>{"u8", "Vec", "<", "u16", ">"}));
-
-  // A type's own `<` and `>` never fuse with the generated `::<` and `>` around it.
-  ParsedItem q("struct S { a: Vec<u8>, b: <T as Tr>::A, c: Option<Box<u8>>, }");
-  auto fused = generate_fields_are_trait(q.item, nullptr, pod_path());
-  ASSERT_TRUE(fused.ok());
-  EXPECT_EQ(testing::fused_across_origins(*fused), "");
 }
 
 }  // namespace

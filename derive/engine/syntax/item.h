@@ -47,6 +47,8 @@ struct WhereClause {
 struct Generics {
   Vec<GenericParam> params;
   Option<WhereClause> where_clause;
+  // Whether the driver bounded every type parameter by the derived trait in `where_clause`.
+  bool params_have_trait = false;
 
   bool empty() const { return params.empty(); }
 };

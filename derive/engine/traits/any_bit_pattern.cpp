@@ -1,5 +1,6 @@
 #include "traits/any_bit_pattern.h"
 
+#include "checks/field_obligations.h"
 #include "front/crate_path.h"
 #include "layout/shape.h"
 
@@ -9,11 +10,12 @@ Result<TokenStream> AnyBitPattern::ident(const DeriveItem& /*item*/, TokenSlice 
   return crate_item_path(crate_path, "AnyBitPattern");
 }
 
-Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, TokenSlice /*crate_path*/,
+Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, TokenSlice crate_path,
                                            TokenSlice trait_path) {
   switch (item.kind) {
     case ItemKind::Struct:
-      return generate_fields_are_trait_once(item, get_field_types(item.fields), trait_path);
+      return generate_field_obligations(item, get_field_types(item.fields),
+                                        FieldTrait::AnyBitPattern, trait_path, crate_path);
     case ItemKind::Enum:
       return SpannedError::call_site("Deriving AnyBitPattern is not supported for enums");
     case ItemKind::Union:
@@ -21,13 +23,6 @@ Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, TokenSlice /*
       break;
   }
   return TokenStream{};
-}
-
-Result<Vec<TokenStream>> AnyBitPattern::impl_predicates(const DeriveItem& item,
-                                                        TokenSlice /*crate_path*/,
-                                                        TokenSlice trait_path) {
-  if (item.kind != ItemKind::Struct) return Vec<TokenStream>{};
-  return field_trait_predicates(item, get_field_types(item.fields), trait_path);
 }
 
 Option<TokenStream> AnyBitPattern::implies_trait(TokenSlice crate_path) {

@@ -7,12 +7,9 @@ namespace memcraft {
 
 struct AnyBitPattern : DerivableDefaults {
   static Result<TokenStream> ident(const DeriveItem& item, TokenSlice crate_path);
-  // Every struct field `AnyBitPattern` (here for a generic struct, on the impl otherwise);
-  // unions unchecked; enums refused.
+  // Every struct field `AnyBitPattern`; unions unchecked; enums refused.
   static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path,
                                      TokenSlice trait_path);
-  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& item, TokenSlice crate_path,
-                                                  TokenSlice trait_path);
   // `#crate::Zeroable`: all zeroes is one of the bit patterns.
   static Option<TokenStream> implies_trait(TokenSlice crate_path);
 };

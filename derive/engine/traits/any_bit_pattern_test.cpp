@@ -20,29 +20,27 @@ TEST(AnyBitPattern, OutputWithImpliedZeroable) {
       // The field bounds condition both impls: one the compiler takes as a condition rather
       // than proving switches both off, never Zeroable alone on.
       {"struct S { a: u32, b: [u8; 4] }",
-       "unsafe impl ::memcraft::AnyBitPattern for S where u32: ::memcraft::AnyBitPattern, "
-       "[u8; 4]: ::memcraft::AnyBitPattern {} unsafe impl ::memcraft::Zeroable for S where u32: "
-       "::memcraft::AnyBitPattern, [u8; 4]: ::memcraft::AnyBitPattern {}"},
+       "const _ : () = : : memcraft : : derive : : any_bit_pattern_fields_2 : : < u32 , [u8 ; 4] > "
+       "() ; unsafe impl : : memcraft : : AnyBitPattern for S {} unsafe impl : : memcraft : : "
+       "Zeroable for S {}"},
       // Such a bound (a higher-ranked lifetime) is checked in a body instead, at the field.
       {"struct S { f: fn(&u8) -> u8, a: u32 }",
-       "const _: () = { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] fn assert_impl<T: "
-       "::memcraft::AnyBitPattern>() {} let _ = assert_impl::<fn(&u8) -> u8>; }; "
-       "unsafe impl ::memcraft::AnyBitPattern for S where u32: ::memcraft::AnyBitPattern {} "
-       "unsafe impl ::memcraft::Zeroable for S where u32: ::memcraft::AnyBitPattern {}"},
+       "const _ : () = : : memcraft : : derive : : any_bit_pattern_fields_2 : : < fn (& u8) - > u8 "
+       ", u32 > () ; unsafe impl : : memcraft : : AnyBitPattern for S {} unsafe impl : : memcraft "
+       ": : Zeroable for S {}"},
       {"struct U;",
        "unsafe impl ::memcraft::AnyBitPattern for U {} unsafe impl ::memcraft::Zeroable for U {}"},
       {"union U { a: u32, b: f32 }",
        "unsafe impl ::memcraft::AnyBitPattern for U {} unsafe impl ::memcraft::Zeroable for U {}"},
       // Both impls carry the AnyBitPattern bounds.
       {"struct G<T>(T) where T: Copy;",
-       fields_check(kAbp, {"T"}, "<T>", "where T: Copy, T: ::memcraft::AnyBitPattern") +
-           "unsafe impl<T> ::memcraft::AnyBitPattern for G<T> where T: Copy, T: "
-           "::memcraft::AnyBitPattern {} "
-           "unsafe impl<T> ::memcraft::Zeroable for G<T> where T: Copy, T: "
-           "::memcraft::AnyBitPattern {}"},
+       "unsafe impl < T > : : memcraft : : AnyBitPattern for G < T > where T : Copy , T : : : "
+       "memcraft : : AnyBitPattern {} unsafe impl < T > : : memcraft : : Zeroable for G < T > "
+       "where T : Copy , T : : : memcraft : : AnyBitPattern {}"},
       {"#[memcraft(crate = \"path\")] struct S(u8);",
-       "unsafe impl path::AnyBitPattern for S where u8: path::AnyBitPattern {} "
-       "unsafe impl path::Zeroable for S where u8: path::AnyBitPattern {}"},
+       "const _ : () = {const fn assert_impl < T : path : : AnyBitPattern > () {} assert_impl : : "
+       "< u8 > () ;} ; unsafe impl path : : AnyBitPattern for S {} unsafe impl path : : Zeroable "
+       "for S {}"},
       // The representation is never read, so not even a malformed one is reported.
       {"#[repr(C, C)] struct S;",
        "unsafe impl ::memcraft::AnyBitPattern for S {} unsafe impl ::memcraft::Zeroable for S {}"},

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "checks/field_obligations.h"
 #include "front/crate_path.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
@@ -26,6 +27,13 @@ TokenStream bits_debug_impl(TokenSlice name, TokenSlice fields, bool non_exhaust
        {"crate", crate_path},
        {"fields", fields},
        {"non_exhaustive", TokenTree::ident(non_exhaustive ? "true" : "false")}});
+}
+
+TokenStream bits_impls(TokenSlice bits_name, TokenSlice crate_path) {
+  return quote(
+      "unsafe impl #crate::Zeroable for #bits_name {} "
+      "unsafe impl #crate::AnyBitPattern for #bits_name {}",
+      {{"crate", crate_path}, {"bits_name", bits_name}});
 }
 
 TokenTree generated_doc() {
@@ -61,7 +69,7 @@ Status CheckedBitPattern::check_attributes(const DeriveItem& body,
   return SpannedError::call_site("CheckedBitPattern can only be derived on enums and structs");
 }
 
-Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item, TokenSlice /*crate_path*/,
+Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item, TokenSlice crate_path,
                                                TokenSlice trait_path) {
   // The bits type is a plain struct named after the item; it cannot carry the item's generics.
   if (!item.generics.params.empty()) {
@@ -69,7 +77,8 @@ Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item, TokenSlic
         "CheckedBitPattern cannot be derived for structs containing generic parameters");
   }
   if (item.kind != ItemKind::Struct) return TokenStream{};  // variants assert through their structs
-  return generate_fields_are_trait(item, nullptr, trait_path);
+  return generate_field_obligations(item, get_field_types(item.fields),
+                                    FieldTrait::CheckedBitPattern, trait_path, crate_path);
 }
 
 Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item, TokenSlice crate_path) {
@@ -113,17 +122,17 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
   // Fields are read through copies (`&{ x.f }`): the item may be packed.
   quote_into(
       parts.items,
-      "#[doc = #doc] #repr #[derive(::core::clone::Clone, ::core::marker::Copy, "
-      "#crate::AnyBitPattern)] "
+      "#[doc = #doc] #repr #[derive(::core::clone::Clone, ::core::marker::Copy)] "
       "#[allow(missing_docs)] "
       "pub struct #bits_name { #( #field_name: <#field_ty as #crate::CheckedBitPattern>::Bits, )* }"
-      "#debug_impl",
+      "#bits_impls #debug_impl",
       {{"doc", doc},
        {"repr", repr_attr},
        {"crate", crate_path},
        {"bits_name", bits_name},
        {"field_name", field_names},
        {"field_ty", field_types},
+       {"bits_impls", bits_impls(bits_name, crate_path)},
        {"debug_impl",
         bits_debug_impl(bits_name,
                         quote("#( (::core::stringify!(#field_name), &{ self.#field_name }), )*",

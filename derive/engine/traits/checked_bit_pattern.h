@@ -37,4 +37,10 @@ TokenStream bits_debug_impl(TokenSlice name, TokenSlice fields, bool non_exhaust
 // The doc string every generated bits type carries.
 TokenTree generated_doc();
 
+// `unsafe impl`s of `Zeroable` and `AnyBitPattern` for a generated bits type, whose parts are all
+// `CheckedBitPattern::Bits` (which the trait requires to be `AnyBitPattern`) or integers: written
+// out rather than derived, so that a field type without `CheckedBitPattern` is reported once, at
+// the field, and not again by the bits type's own checks.
+TokenStream bits_impls(TokenSlice bits_name, TokenSlice crate_path);
+
 }  // namespace memcraft

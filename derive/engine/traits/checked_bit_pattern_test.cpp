@@ -33,13 +33,15 @@ std::string arm(const char* lit, const char* variant, const char* bits) {
 }
 
 // The derive list of a struct's bits type.
-const char kBitsDerive[] =
-    "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)]";
+const char kBitsDerive[] = "#[derive(::core::clone::Clone, ::core::marker::Copy)]";
 
 // `fields` are the `(label, &value),` entries.
 std::string debug_impl(const std::string& name, const std::string& fields,
                        bool non_exhaustive = false) {
-  return "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
+  return "unsafe impl ::memcraft::Zeroable for " + name +
+         " {} unsafe impl ::memcraft::AnyBitPattern for " + name +
+         " {} "
+         "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
          "impl ::core::fmt::Debug for " +
          name +
          " { fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) "
@@ -52,20 +54,23 @@ std::string debug_field(const std::string& name) {
 }
 
 TEST(CheckedBitPattern, StructOutput) {
-  EXPECT_EQ(expand_text("#[repr(C)] struct P { a: u8, b: bool }"),
-            canon(testing::fields_check(kCbp, {"u8", "bool"}) + kDoc + "#[repr(C)]" + kBitsDerive +
-                  "#[allow(missing_docs)] "
-                  "pub struct PBits { a: <u8 as ::memcraft::CheckedBitPattern>::Bits, "
-                  "b: <bool as ::memcraft::CheckedBitPattern>::Bits, }" +
-                  debug_impl("PBits", debug_field("a") + debug_field("b")) +
-                  "unsafe impl ::memcraft::CheckedBitPattern for P { type Bits = PBits; "
-                  "#[inline] #[allow(clippy::double_comparisons, unused)] "
-                  "fn is_valid_bit_pattern(bits: &PBits) -> ::core::primitive::bool { "
-                  "if !<u8 as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.a }) { "
-                  "return false; } "
-                  "if !<bool as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.b }) "
-                  "{ return false; } "
-                  "true } }"));
+  EXPECT_EQ(
+      expand_text("#[repr(C)] struct P { a: u8, b: bool }"),
+      canon(std::string(
+                "const _: () = ::memcraft::derive::checked_bit_pattern_fields_2::<u8, bool>();") +
+            kDoc + "#[repr(C)]" + kBitsDerive +
+            "#[allow(missing_docs)] "
+            "pub struct PBits { a: <u8 as ::memcraft::CheckedBitPattern>::Bits, "
+            "b: <bool as ::memcraft::CheckedBitPattern>::Bits, }" +
+            debug_impl("PBits", debug_field("a") + debug_field("b")) +
+            "unsafe impl ::memcraft::CheckedBitPattern for P { type Bits = PBits; "
+            "#[inline] #[allow(clippy::double_comparisons, unused)] "
+            "fn is_valid_bit_pattern(bits: &PBits) -> ::core::primitive::bool { "
+            "if !<u8 as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.a }) { "
+            "return false; } "
+            "if !<bool as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.b }) "
+            "{ return false; } "
+            "true } }"));
 
   // No fields: an empty named bits struct, nothing asserted, always valid.
   for (const char* unit :
@@ -110,8 +115,9 @@ TEST(CheckedBitPattern, StructVariations) {
        {"pub struct VBits { x: <u8 as ::memcraft::CheckedBitPattern>::Bits, }"}},
       // A custom crate path in every position.
       {"#[memcraft(crate = \"my::m\")] #[repr(C)] struct C { a: u8 }",
-       {field_check("my::m::CheckedBitPattern", "u8"),
-        "#[derive(::core::clone::Clone, ::core::marker::Copy, my::m::AnyBitPattern)]",
+       {"const _: () = { const fn assert_impl<T: my::m::CheckedBitPattern>() {} "
+        "assert_impl::<u8>(); };",
+        "unsafe impl my::m::AnyBitPattern for CBits {}",
         "a: <u8 as my::m::CheckedBitPattern>::Bits,", "unsafe impl my::m::CheckedBitPattern for C",
         "type Bits = CBits;",
         "<u8 as my::m::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.a })"}},
@@ -141,19 +147,19 @@ TEST(CheckedBitPattern, FieldlessEnums) {
        "*bits >= 0 && *bits <= 2"},
       {"#[repr(u32)] enum E { A = 7 }", "::core::primitive::u32", "*bits >= 7 && *bits <= 7"},
       {"#[repr(u8)] enum E {}", "::core::primitive::u8", "false"},
-      // Past sixteen scattered values, a sorted slice that the runtime searches.
+      // Past sixteen scattered values, a sorted slice searched by its own binary search.
       {"#[repr(u8)] enum E { A = 40, B = 2, C = 4, D = 6, F = 8, G = 10, H = 12, I = 14, J = 16, K "
        "= 18, "
        "L = 20, M = 22, N = 24, O = 26, P = 28, Q = 30, R = 32 }",
        "::core::primitive::u8",
-       "::memcraft::derive::is_one_of(&[2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, "
-       "32, 40], bits)"},
+       "::core::result::Result::is_ok(&<[_]>::binary_search(&[2, 4, 6, 8, 10, 12, 14, 16, 18, "
+       "20, 22, 24, 26, 28, 30, 32, 40], bits))"},
       {"#[repr(i16)] enum E { A = 5, B = -3, C = 7, D = 9, F = 11, G = 13, H = 15, I = 17, J = 19, "
        "K = 21, "
        "L = 23, M = 25, N = 27, O = 29, P = 31, Q = 33, R = -300 }",
        "::core::primitive::i16",
-       "::memcraft::derive::is_one_of(&[-300, -3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, "
-       "31, 33], bits)"},
+       "::core::result::Result::is_ok(&<[_]>::binary_search(&[-300, -3, 5, 7, 9, 11, 13, 15, 17, "
+       "19, 21, 23, 25, 27, 29, 31, 33], bits))"},
       // Negative values of a C enum: its tag is the signed integer of its size.
       {"#[repr(C)] enum E { A = -1, B, C = -5 }",
        "<[::core::primitive::u8; ::core::mem::size_of::<E>()] as "
@@ -207,8 +213,11 @@ TEST(CheckedBitPattern, FieldlessEnumsAlignedBeyondTheTagAreComparedWithIt) {
   };
   for (const Case& c : cases) {
     std::string text = expand_text(c.item);
-    std::string want = std::string("const _: () = { ") + c.tag_enum +
-                       testing::no_padding("E", "CheckedBitPattern", {"EDiscriminant"}) + " };";
+    std::string want =
+        std::string("const _: () = { ") + c.tag_enum +
+        "const _: () = ::memcraft::derive::no_padding_1::<E, "
+        "EDiscriminant>(\"derive(CheckedBitPattern) was applied to a type with padding\", \":\");" +
+        " };";
     EXPECT_TRUE(contains(text, want)) << c.item << "\n  lacks " << want << "\n  in " << text;
   }
   EXPECT_FALSE(contains(expand_text("#[repr(u8)] enum E { A, B }"), "const _"));
@@ -224,8 +233,7 @@ TEST(CheckedBitPattern, IntegerLayout) {
   };
   EXPECT_EQ(expand_text("#[repr(u8)] enum E { A(u32), B { x: bool }, C }"),
             canon(std::string(kDoc) +
-                  "#[derive(::core::clone::Clone, ::core::marker::Copy, "
-                  "::memcraft::AnyBitPattern)] #[repr(C)] "
+                  "#[derive(::core::clone::Clone, ::core::marker::Copy)] #[repr(C)] "
                   "#[allow(non_snake_case)] union EBits { __tag: ::core::primitive::u8, A: "
                   "EVariantABits, B: EVariantBBits, "
                   "C: EVariantCBits, }" +
@@ -249,13 +257,13 @@ TEST(CheckedBitPattern, CLayout) {
   EXPECT_EQ(
       expand_text("#[repr(C)] enum E { A(u32), B }"),
       canon("#[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, B, }" + std::string(kDoc) +
-            "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] "
+            "#[derive(::core::clone::Clone, ::core::marker::Copy)] "
             "#[repr(C)] "
             "struct EBits { tag: <[::core::primitive::u8; ::core::mem::size_of::<EDiscriminant>()] "
             "as "
             "::memcraft::derive::EnumTagIntegerBytes>::Integer, payload: EVariants, }" +
             debug_impl("EBits", "(\"tag\", &self.tag), (\"payload\", &self.payload),") +
-            "#[derive(::core::clone::Clone, ::core::marker::Copy, ::memcraft::AnyBitPattern)] "
+            "#[derive(::core::clone::Clone, ::core::marker::Copy)] "
             "#[repr(C)] "
             "#[allow(non_snake_case)] #[allow(missing_docs)] union EVariants { A: EVariantABits, "
             "B: EVariantBBits, }" +
@@ -329,7 +337,7 @@ TEST(CheckedBitPattern, EnumWithFieldsVariations) {
        {"#[repr(C)] struct EBits(u32);"},
        {"FOO"}},
       {"#[memcraft(crate = \"m\")] #[repr(u8)] enum E { A(u8) }",
-       {"#[derive(::core::clone::Clone, ::core::marker::Copy, m::AnyBitPattern)]",
+       {"unsafe impl m::AnyBitPattern for EBits {}",
         "#[derive(::core::clone::Clone, ::core::marker::Copy, m::CheckedBitPattern)]",
         "<EVariantA as m::CheckedBitPattern>::is_valid_bit_pattern(unsafe { &bits.A })"},
        {"::memcraft"}},

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "base/text.h"
+#include "checks/field_obligations.h"
+#include "front/crate_path.h"
 #include "layout/discriminant.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
@@ -125,10 +127,10 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const Vec<Variant>& var
   ImplParts parts;
   quote_into(
       parts.items,
-      "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] "
+      "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy)] "
       "#layout_repr #[allow(non_snake_case)] "
       "#vis union #bits_name { #tag: #int, #( #variant_name: #variant_bits_name, )* } "
-      "#debug_impl",
+      "#bits_impls #debug_impl",
       {{"doc", generated_doc()},
        {"crate", crate_path},
        {"layout_repr", layout_repr(repr)},
@@ -138,6 +140,7 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const Vec<Variant>& var
        {"int", int_type},
        {"variant_name", variant_names},
        {"variant_bits_name", variant_bits_names},
+       {"bits_impls", bits_impls(bits_name, crate_path)},
        {"debug_impl",
         bits_debug_impl(bits_name, quote("(\"tag\", unsafe { &self.#tag }),", {{"tag", tag}}), true,
                         crate_path)}});
@@ -175,15 +178,22 @@ Result<ImplParts> c_layout(const DeriveItem& item, const Vec<Variant>& variants,
 
   ImplParts parts;
   parts.items = std::move(tag.extra_definitions);
+  // The tag type is the runtime's integer of the tag's size; a crate path of the user's could
+  // name another type, which the bits type's impls must not take on trust.
+  if (!is_default_crate_path(crate_path)) {
+    quote_into(parts.items, "const _: () = { #assert_impl assert_impl::< #tag_type >(); };",
+               {{"assert_impl", local_assert_impl(crate_item_path(crate_path, "AnyBitPattern"))},
+                {"tag_type", tag.type}});
+  }
   quote_into(
       parts.items,
-      "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] "
+      "#[doc = #doc] #[derive(::core::clone::Clone, ::core::marker::Copy)] "
       "#layout_repr #vis struct #bits_name { tag: #tag_type, payload: #variants_name, } "
-      "#bits_debug_impl "
-      "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate::AnyBitPattern)] #[repr(C)] "
+      "#bits_impls #bits_debug_impl "
+      "#[derive(::core::clone::Clone, ::core::marker::Copy)] #[repr(C)] "
       "#[allow(non_snake_case)] #[allow(missing_docs)] #vis union #variants_name { #( "
       "#variant_name: #variant_bits_name, )* } "
-      "#variants_debug_impl",
+      "#variants_impls #variants_debug_impl",
       {{"doc", generated_doc()},
        {"crate", crate_path},
        {"layout_repr", layout_repr(repr)},
@@ -193,6 +203,8 @@ Result<ImplParts> c_layout(const DeriveItem& item, const Vec<Variant>& variants,
        {"variants_name", variants_name},
        {"variant_name", variant_names},
        {"variant_bits_name", variant_bits_names},
+       {"bits_impls", bits_impls(bits_name, crate_path)},
+       {"variants_impls", bits_impls(variants_name, crate_path)},
        {"bits_debug_impl",
         bits_debug_impl(bits_name, quote("(\"tag\", &self.tag), (\"payload\", &self.payload),"),
                         false, crate_path)},

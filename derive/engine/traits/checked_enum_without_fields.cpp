@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "base/sort.h"
+#include "checks/padding.h"
 #include "layout/discriminant.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/packing.h"
-#include "layout/padding.h"
 #include "layout/repr.h"
 #include "tokens/literal.h"
 #include "tokens/quote.h"
@@ -19,8 +19,7 @@ namespace {
 // the slice does (0.22 s against 0.05 s); on a few values the two cost the same.
 constexpr std::size_t kMaxPatternValues = 16;
 
-Result<TokenStream> validity_test(const Vec<Variant>& variants, SpanId item_span,
-                                  TokenSlice crate_path) {
+Result<TokenStream> validity_test(const Vec<Variant>& variants, SpanId item_span) {
   i128 min = kI128Max;
   i128 max = kI128Min;
   u128 count = 0;
@@ -57,8 +56,10 @@ Result<TokenStream> validity_test(const Vec<Variant>& variants, SpanId item_span
   // (the compiler refuses those), so the signed order is the tag's order.
   heap_sort(values.data(), values.size());
   for (i128 v : values) literals.push_back({integer_token(v, item_span)});
-  return quote("#crate::derive::is_one_of(&[ #( #value ),* ], bits)",
-               {{"crate", crate_path}, {"value", literals}});
+  // The slice's own binary search, which nothing of the user's or of a crate path can stand in
+  // for.
+  return quote("::core::result::Result::is_ok(&<[_]>::binary_search(&[ #( #value ),* ], bits))",
+               {{"value", literals}});
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ Result<TokenStream> validity_test(const Vec<Variant>& variants, SpanId item_span
 Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(const DeriveItem& item,
                                                                    const Vec<Variant>& variants,
                                                                    TokenSlice crate_path) {
-  MC_TRY(TokenStream test, validity_test(variants, item.first_span, crate_path));
+  MC_TRY(TokenStream test, validity_test(variants, item.first_span));
   MC_TRY(EnumDiscriminant discriminant, get_enum_discriminant(item, crate_path));
   MC_TRY(Representation repr, get_repr(item.attrs));
   ImplParts parts;

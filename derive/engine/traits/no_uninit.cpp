@@ -1,9 +1,10 @@
 #include "traits/no_uninit.h"
 
+#include "checks/field_obligations.h"
+#include "checks/padding.h"
 #include "front/crate_path.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/packing.h"
-#include "layout/padding.h"
 #include "layout/shape.h"
 #include "tokens/quote.h"
 
@@ -66,7 +67,11 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
     const bool has_fields = enum_has_fields(item.variants);
     if (!has_fields && !fieldless_enum_may_outgrow_its_tag(repr)) return TokenStream{};
     // The field types are checked outside any block that defines a name.
-    if (has_fields) return generate_assert_variants_no_padding(item, "NoUninit", crate_path);
+    // Each variant's assertion also requires NoUninit of its fields' types.
+    if (has_fields) {
+      return generate_assert_variants_no_padding(item, "NoUninit", crate_path,
+                                                 PartsBound::NoUninit);
+    }
     // The assertion names the discriminant enum, so it shares its block. Its values are the
     // item's: a `#[repr(C)]` tag's size depends on them.
     MC_TRY(TokenStream discriminant_enum,
@@ -77,15 +82,8 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
   }
   if (padding_assertion_checks_fields(item, repr))
     return generate_assert_no_padding(item, nullptr, "NoUninit", crate_path, PartsBound::NoUninit);
-  return generate_fields_are_trait_once(item, no_uninit_field_types(item), trait_path);
-}
-
-Result<Vec<TokenStream>> NoUninit::impl_predicates(const DeriveItem& item,
-                                                   TokenSlice /*crate_path*/,
-                                                   TokenSlice trait_path) {
-  MC_TRY(Representation repr, get_repr(item.attrs));
-  if (padding_assertion_checks_fields(item, repr)) return Vec<TokenStream>{};
-  return field_trait_predicates(item, no_uninit_field_types(item), trait_path);
+  return generate_field_obligations(item, no_uninit_field_types(item), FieldTrait::NoUninit,
+                                    trait_path, crate_path);
 }
 
 Result<ImplParts> NoUninit::trait_impl(const DeriveItem& /*item*/, TokenSlice /*crate_path*/) {

@@ -10,14 +10,11 @@ struct NoUninit : DerivableDefaults {
   // The layouts that leave no byte uninitialised, per item kind; unions refused.
   static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
   // Structs: no padding, by a call that also requires every field `NoUninit` (a completely
-  // packed generic struct's fields in a check item). Enums with fields:
-  // every variant fills the whole enum. Fieldless enums: the enum is as large as its tag.
+  // packed struct's fields in a field check). Enums with fields: every variant fills the whole
+  // enum, by calls that also require its fields `NoUninit`. Fieldless enums: the enum is as
+  // large as its tag.
   static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path,
                                      TokenSlice trait_path);
-  // Every field `NoUninit`, for an enum or a completely packed struct without generic
-  // parameters.
-  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& item, TokenSlice crate_path,
-                                                  TokenSlice trait_path);
   // No extra items, an empty body.
   static Result<ImplParts> trait_impl(const DeriveItem& item, TokenSlice crate_path);
 };

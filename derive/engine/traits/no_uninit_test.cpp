@@ -20,18 +20,18 @@ TEST(NoUninit, Structs) {
   };
   const Case cases[] = {
       {"#[repr(C)] struct S { a: u32, b: u32 }",
-       no_padding_and_field_bounds("S", "NoUninit", {"u32", "u32"}) +
-           "unsafe impl ::memcraft::NoUninit for S {}"},
+       "const _ : () = : : memcraft : : derive : : no_uninit_no_padding_2 : : < S , u32 , u32 > "
+       "(\"a,b\") ; unsafe impl : : memcraft : : NoUninit for S {}"},
       // A packing alone is layout enough; packing 1 needs no padding check.
       {"#[repr(packed)] struct S { a: u8, b: u32 }",
-       "unsafe impl ::memcraft::NoUninit for S where u8: ::memcraft::NoUninit, u32: "
-       "::memcraft::NoUninit {}"},
+       "const _ : () = : : memcraft : : derive : : no_uninit_fields_2 : : < u8 , u32 > () ; unsafe "
+       "impl : : memcraft : : NoUninit for S {}"},
       {"#[repr(packed(2))] struct S { a: u8, b: u16 }",
-       no_padding_and_field_bounds("S", "NoUninit", {"u8", "u16"}) +
-           "unsafe impl ::memcraft::NoUninit for S {}"},
+       "const _ : () = : : memcraft : : derive : : no_uninit_no_padding_2 : : < S , u8 , u16 > "
+       "(\"a,b\") ; unsafe impl : : memcraft : : NoUninit for S {}"},
       {"#[repr(transparent)] struct W<T>(T);",
-       fields_check(kNu, {"T"}, "<T>", "where T: ::memcraft::NoUninit") +
-           "unsafe impl<T> ::memcraft::NoUninit for W<T> where T: ::memcraft::NoUninit {}"},
+       "unsafe impl < T > : : memcraft : : NoUninit for W < T > where T : : : memcraft : : "
+       "NoUninit {}"},
   };
   for (const Case& c : cases) {
     testing::Expansion e = testing::expand(derive_no_uninit, c.item);
@@ -54,37 +54,41 @@ TEST(NoUninit, Enums) {
       // The discriminant enum takes the item's own values: an expression copied into it could
       // mean another value there (through `Self`, or the discriminant enum's name).
       {"#[repr(u16, align(2))] enum E { A, B = 5 }",
-       "const _: () = { #[repr(u16)] #[allow(dead_code)] enum EDiscriminant { A = E::A as "
-       "::core::primitive::u16, B = E::B as ::core::primitive::u16, } " +
-           is_tag + "}; unsafe impl ::memcraft::NoUninit for E {}"},
+       "const _ : () = {# [repr (u16)] # [allow (dead_code)] enum EDiscriminant {A = E : : A as : "
+       ": core : : primitive : : u16 , B = E : : B as : : core : : primitive : : u16 ,} const _ : "
+       "() = : : memcraft : : derive : : no_padding_1 : : < E , EDiscriminant > "
+       "(\"derive(NoUninit) was applied to a type with padding\" , \":\") ;} ; unsafe impl : : "
+       "memcraft : : NoUninit for E {}"},
       {"#[repr(C, align(8))] enum E { A }",
-       "const _: () = { #[repr(C)] #[allow(dead_code)] enum EDiscriminant { A = E::A as "
-       "::core::primitive::isize, } " +
-           is_tag + "}; unsafe impl ::memcraft::NoUninit for E {}"},
+       "const _ : () = {# [repr (C)] # [allow (dead_code)] enum EDiscriminant {A = E : : A as : : "
+       "core : : primitive : : isize ,} const _ : () = : : memcraft : : derive : : no_padding_1 : "
+       ": < E , EDiscriminant > (\"derive(NoUninit) was applied to a type with padding\" , \":\") "
+       ";} ; unsafe impl : : memcraft : : NoUninit for E {}"},
       // Every variant, unit variants included, must fill the whole enum; the message names it.
       // The tag is the integer of the representation, so no discriminant enum is needed.
       {"#[repr(u8)] enum E { A(u8), B(i8) }",
-       no_padding("E", "NoUninit", {"::core::primitive::u8", "u8"}, "A") +
-           no_padding("E", "NoUninit", {"::core::primitive::u8", "i8"}, "B") +
-           "unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit, i8: "
-           "::memcraft::NoUninit {}"},
+       "const _ : () = : : memcraft : : derive : : no_uninit_no_padding_2 : : < E , : : core : : "
+       "primitive : : u8 , u8 > (\"A:0\") ; const _ : () = : : memcraft : : derive : : "
+       "no_uninit_no_padding_2 : : < E , : : core : : primitive : : u8 , i8 > (\"B:0\") ; unsafe "
+       "impl : : memcraft : : NoUninit for E {}"},
       {"#[repr(u8)] enum E { A(u8), B }",
-       no_padding("E", "NoUninit", {"::core::primitive::u8", "u8"}, "A") +
-           no_padding("E", "NoUninit", {"::core::primitive::u8"}, "B") +
-           "unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit {}"},
+       "const _ : () = : : memcraft : : derive : : no_uninit_no_padding_2 : : < E , : : core : : "
+       "primitive : : u8 , u8 > (\"A:0\") ; const _ : () = : : memcraft : : derive : : "
+       "no_uninit_no_padding_1 : : < E , : : core : : primitive : : u8 > (\"B:\") ; unsafe impl : "
+       ": memcraft : : NoUninit for E {}"},
       {"#[repr(C, u8)] enum E { A(u8) }",
-       no_padding("E", "NoUninit", {"::core::primitive::u8", "u8"}, "A") +
-           "unsafe impl ::memcraft::NoUninit for E where u8: ::memcraft::NoUninit {}"},
+       "const _ : () = : : memcraft : : derive : : no_uninit_no_padding_2 : : < E , : : core : : "
+       "primitive : : u8 , u8 > (\"A;0\") ; unsafe impl : : memcraft : : NoUninit for E {}"},
       // A `#[repr(C)]` tag is as large as the discriminant enum, which is measured in a block
       // of its own: the variants' field types are checked where it cannot be named.
       {"#[repr(C)] enum E { A { x: u32 }, B() = 5 }",
-       "const _: () = { #[repr(C)] #[allow(dead_code)] enum EDiscriminant { A, B = 5, } impl E { "
-       "#[doc(hidden)] const __MEMCRAFT_TAG_SIZE: ::core::primitive::usize = "
-       "::core::mem::size_of::<EDiscriminant>(); } }; " +
-           no_padding("E", "NoUninit", {"[::core::primitive::u8; E::__MEMCRAFT_TAG_SIZE]", "u32"},
-                      "A") +
-           no_padding("E", "NoUninit", {"[::core::primitive::u8; E::__MEMCRAFT_TAG_SIZE]"}, "B") +
-           "unsafe impl ::memcraft::NoUninit for E where u32: ::memcraft::NoUninit {}"},
+       "const _ : () = {# [repr (C)] # [allow (dead_code)] enum EDiscriminant {A , B = 5 ,} impl E "
+       "{# [doc (hidden)] const __MEMCRAFT_TAG_SIZE : : : core : : primitive : : usize = : : core "
+       ": : mem : : size_of : : < EDiscriminant > () ;}} ; const _ : () = : : memcraft : : derive "
+       ": : no_uninit_no_padding_2 : : < E , [: : core : : primitive : : u8 ; E : : "
+       "__MEMCRAFT_TAG_SIZE] , u32 > (\"A;x\") ; const _ : () = : : memcraft : : derive : : "
+       "no_uninit_no_padding_1 : : < E , [: : core : : primitive : : u8 ; E : : "
+       "__MEMCRAFT_TAG_SIZE] > (\"B;\") ; unsafe impl : : memcraft : : NoUninit for E {}"},
   };
   for (const Case& c : cases) {
     testing::Expansion e = testing::expand(derive_no_uninit, c.item);

@@ -1,8 +1,9 @@
 #include "traits/pod.h"
 
+#include "checks/field_obligations.h"
+#include "checks/padding.h"
 #include "front/crate_path.h"
 #include "layout/packing.h"
-#include "layout/padding.h"
 #include "layout/shape.h"
 
 namespace memcraft {
@@ -31,14 +32,8 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path,
   }
   if (padding_assertion_checks_fields(item, repr))
     return generate_assert_no_padding(item, nullptr, "Pod", crate_path, PartsBound::Pod);
-  return generate_fields_are_trait_once(item, get_field_types(item.fields), trait_path);
-}
-
-Result<Vec<TokenStream>> Pod::impl_predicates(const DeriveItem& item, TokenSlice /*crate_path*/,
-                                              TokenSlice trait_path) {
-  MC_TRY(Representation repr, get_repr(item.attrs));
-  if (padding_assertion_checks_fields(item, repr)) return Vec<TokenStream>{};
-  return field_trait_predicates(item, get_field_types(item.fields), trait_path);
+  return generate_field_obligations(item, get_field_types(item.fields), FieldTrait::Pod, trait_path,
+                                    crate_path);
 }
 
 }  // namespace memcraft

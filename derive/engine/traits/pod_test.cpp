@@ -25,45 +25,57 @@ TEST(Pod, Output) {
   };
   const Case cases[] = {
       {"#[repr(C)] struct S { a: u32, b: u32 }",
-       no_padding("S", {"u32", "u32"}) + "unsafe impl ::memcraft::Pod for S {}"},
-      {"#[repr(C)] struct U;", no_padding("U", {}) + "unsafe impl ::memcraft::Pod for U {}"},
+       "const _ : () = : : memcraft : : derive : : pod_no_padding_2 : : < S , u32 , u32 > "
+       "(\"a,b\") ; unsafe impl : : memcraft : : Pod for S {}"},
+      {"#[repr(C)] struct U;",
+       "const _ : () = : : memcraft : : derive : : check_parts : : < U > (\"derive(Pod) was "
+       "applied to a type with padding\" , \"\" , & []) ; unsafe impl : : memcraft : : Pod for U "
+       "{}"},
       // Packing 1 rules padding out; a larger packing does not.
       {"#[repr(C, packed)] struct S { a: u8, b: u32 }",
-       "unsafe impl ::memcraft::Pod for S where u8: ::memcraft::Pod, u32: ::memcraft::Pod {}"},
+       "const _ : () = : : memcraft : : derive : : pod_fields_2 : : < u8 , u32 > () ; unsafe impl "
+       ": : memcraft : : Pod for S {}"},
       {"#[repr(C, packed(2))] struct S { a: u8, b: u32 }",
-       no_padding("S", {"u8", "u32"}) + "unsafe impl ::memcraft::Pod for S {}"},
+       "const _ : () = : : memcraft : : derive : : pod_no_padding_2 : : < S , u8 , u32 > (\"a,b\") "
+       "; unsafe impl : : memcraft : : Pod for S {}"},
       {"#[repr(C, align(16))] struct S(u64);",
-       no_padding("S", {"u64"}) + "unsafe impl ::memcraft::Pod for S {}"},
+       "const _ : () = : : memcraft : : derive : : pod_no_padding_1 : : < S , u64 > (\"0\") ; "
+       "unsafe impl : : memcraft : : Pod for S {}"},
       // Generic items only when completely packed.
       {"#[repr(transparent)] struct W<T> { a: T, b: PhantomData<T> }",
-       fields_check(kPod, {"T", "PhantomData<T>"}, "<T>", "where T: ::memcraft::Pod") +
-           "unsafe impl<T> ::memcraft::Pod for W<T> where T: ::memcraft::Pod {}"},
+       "const _ : () = {# [allow (clippy : : multiple_bound_locations)] fn check < T > () where T "
+       ": : : memcraft : : Pod {: : memcraft : : derive : : pod_fields_1 : : < PhantomData < T > > "
+       "() ;}} ; unsafe impl < T > : : memcraft : : Pod for W < T > where T : : : memcraft : : Pod "
+       "{}"},
       {"#[repr(C, packed(1))] struct P<'a, T: Copy, const N: usize>(&'a [T; N]);",
-       fields_check(kPod, {"&'a [T; N]"}, "<'a, T: Copy, const N: usize>",
-                    "where T: ::memcraft::Pod") +
-           "unsafe impl<'a, T: Copy, const N: usize> ::memcraft::Pod for P<'a, T, N> where T: "
-           "::memcraft::Pod {}"},
+       "const _ : () = {# [allow (clippy : : multiple_bound_locations)] fn check < 'a , T : Copy , "
+       "const N : usize > () where T : : : memcraft : : Pod {: : memcraft : : derive : : "
+       "pod_fields_1 : : < & 'a [T ; N] > () ;}} ; unsafe impl < 'a , T : Copy , const N : usize > "
+       ": : memcraft : : Pod for P < 'a , T , N > where T : : : memcraft : : Pod {}"},
       // `Self` leaves the impl as the item's own type; on the impl it stays.
       {"#[repr(transparent)] struct W(u32, PhantomData<Self>);",
-       "unsafe impl ::memcraft::Pod for W where u32: ::memcraft::Pod, PhantomData<Self>: "
-       "::memcraft::Pod {}"},
+       "const _ : () = : : memcraft : : derive : : pod_fields_2 : : < u32 , PhantomData < W > > () "
+       "; unsafe impl : : memcraft : : Pod for W {}"},
       {"#[repr(transparent)] struct W<T>(T, PhantomData<Self>) where Self: Sized;",
-       fields_check(kPod, {"T", "PhantomData<W<T>>"}, "<T>",
-                    "where W<T>: Sized, T: ::memcraft::Pod") +
-           "unsafe impl<T> ::memcraft::Pod for W<T> where Self: Sized, T: ::memcraft::Pod {}"},
+       "const _ : () = {# [allow (clippy : : multiple_bound_locations)] fn check < T > () where W "
+       "< T > : Sized , T : : : memcraft : : Pod {: : memcraft : : derive : : pod_fields_1 : : < "
+       "PhantomData < W < T > > > () ;}} ; unsafe impl < T > : : memcraft : : Pod for W < T > "
+       "where Self : Sized , T : : : memcraft : : Pod {}"},
       {"#[repr(C)] struct S { a: u8, b: PhantomData<Self> }",
-       no_padding("S", {"u8", "PhantomData<S>"}) + "unsafe impl ::memcraft::Pod for S {}"},
+       "const _ : () = : : memcraft : : derive : : pod_no_padding_2 : : < S , u8 , PhantomData < S "
+       "> > (\"a,b\") ; unsafe impl : : memcraft : : Pod for S {}"},
       // A crate path named like the checker's type parameter does not capture it.
       {"#[memcraft(crate = \"T\")] #[repr(transparent)] struct W<U>(U);",
-       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] "
-       "#[allow(clippy::multiple_bound_locations)] "
-       "#[doc(hidden)] fn check<U>() where U: T::Pod { fn assert_impl<T_: T::Pod>() {} "
-       "assert_impl::<U>(); } };"
-       "unsafe impl<U> T::Pod for W<U> where U: T::Pod {}"},
+       "unsafe impl < U > T : : Pod for W < U > where U : T : : Pod {}"},
       {"#[memcraft(crate = \"m\")] #[repr(transparent)] struct S(u8);",
-       "unsafe impl m::Pod for S where u8: m::Pod {}"},
+       "const _ : () = {const fn assert_impl < T : m : : Pod > () {} assert_impl : : < u8 > () ;} "
+       "; unsafe impl m : : Pod for S {}"},
       {"#[memcraft(crate = \"m\")] #[repr(C)] struct S(u8);",
-       no_padding_and_field_bounds("S", "Pod", {"u8"}, "m") + "unsafe impl m::Pod for S {}"},
+       "const _ : () = {const fn assert_impl < T : m : : Pod > () {} assert_impl : : < u8 > () ; : "
+       ": core : : assert ! (: : core : : mem : : size_of : : < S > () = = : : core : : mem : : "
+       "offset_of ! (S , 0) + : : core : : mem : : size_of : : < u8 > () , \"derive(Pod) was "
+       "applied to a type with padding: at the end, after field `0`\") ;} ; unsafe impl m : : Pod "
+       "for S {}"},
   };
   for (const Case& c : cases) {
     testing::Expansion e = testing::expand(derive_pod, c.item);

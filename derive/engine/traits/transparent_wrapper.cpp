@@ -131,11 +131,34 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSli
     // that field must be the wrapped one: a trivial wrapped type needs a trivial struct. Asked
     // this way the check passes when the compiler refuses the struct for a second field, so the
     // user sees that error once (a probe struct would repeat it at the derive).
+    if (is_default_crate_path(crate_path)) {
+      return quote(
+          "const _: () = { #[allow(unused_imports)] use #crate::derive::UnsizedLayout as _; "
+          "::core::assert!(!#crate::derive::Layout::<#wrapped_field>::IS_TRIVIAL || "
+          "#crate::derive::Layout::<#name>::IS_TRIVIAL, #message); #zeroable_check };",
+          {{"crate", crate_path},
+           {"wrapped_field", wrapped_ty},
+           {"name", TokenStream{item.name}},
+           {"message", TokenStream{string_token(kTrivialWrapped)}},
+           {"zeroable_check", zeroable_check}});
+    }
+    // With a crate path of the user's the probe is declared here, from `::core` alone, so that a
+    // module standing for the runtime cannot answer it; named so that no field type means it.
+    for (const Field& f : fields->fields) add_identifiers(taken, f.ty);
+    TokenStream probe{TokenTree::ident(fresh_name("Layout", taken))};
+    TokenStream fallback{TokenTree::ident(fresh_name("UnsizedLayout", taken))};
     return quote(
-        "const _: () = { #[allow(unused_imports)] use #crate::derive::UnsizedLayout as _; "
-        "::core::assert!(!#crate::derive::Layout::<#wrapped_field>::IS_TRIVIAL || "
-        "#crate::derive::Layout::<#name>::IS_TRIVIAL, #message); #zeroable_check };",
-        {{"crate", crate_path},
+        "const _: () = { "
+        "struct #probe<#param: ?::core::marker::Sized>(::core::marker::PhantomData<#param>); "
+        "impl<#param> #probe<#param> { const IS_TRIVIAL: ::core::primitive::bool = "
+        "::core::mem::size_of::<#param>() == 0 && ::core::mem::align_of::<#param>() == 1; } "
+        "trait #fallback { const IS_TRIVIAL: ::core::primitive::bool = false; } "
+        "impl<#param: ?::core::marker::Sized> #fallback for #probe<#param> {} "
+        "::core::assert!(!#probe::<#wrapped_field>::IS_TRIVIAL || "
+        "#probe::<#name>::IS_TRIVIAL, #message); #zeroable_check };",
+        {{"probe", probe},
+         {"fallback", fallback},
+         {"param", param},
          {"wrapped_field", wrapped_ty},
          {"name", TokenStream{item.name}},
          {"message", TokenStream{string_token(kTrivialWrapped)}},

@@ -84,11 +84,30 @@ TEST(TransparentWrapper, Output) {
                  "assert_zeroable::<PhantomData<(S<T>, T)>>();") +
            "unsafe impl<T> ::memcraft::TransparentWrapper<u8> for S<T> where Self: Sized {}"},
       {"#[memcraft(crate = \"Z\")] #[repr(transparent)] #[transparent(u8)] struct W(u8, ());",
-       layout_assertion("W", "u8", "assert_zeroable::<()>();", "Z", "Z_") +
-           "unsafe impl Z::TransparentWrapper<u8> for W {}"},
+       "const _ : () = {struct Layout < Z_ : ? : : core : : marker : : Sized > (: : core : : "
+       "marker : : PhantomData < Z_ >) ; impl < Z_ > Layout < Z_ > {const IS_TRIVIAL : : : core : "
+       ": primitive : : bool = : : core : : mem : : size_of : : < Z_ > () = = 0 & & : : core : : "
+       "mem : : align_of : : < Z_ > () = = 1 ;} trait UnsizedLayout {const IS_TRIVIAL : : : core : "
+       ": primitive : : bool = false ;} impl < Z_ : ? : : core : : marker : : Sized > "
+       "UnsizedLayout for Layout < Z_ > {} : : core : : assert ! (! Layout : : < u8 > : : "
+       "IS_TRIVIAL | | Layout : : < W > : : IS_TRIVIAL , \"derive(TransparentWrapper): the wrapped "
+       "type is zero-sized with alignment 1 but the struct is not; a transparent struct needs at "
+       "most one field with non-trivial size or alignment, and it must be the wrapped field\") ; "
+       "fn assert_zeroable < Z_ : Z : : Zeroable > () {} # [allow (clippy : : "
+       "multiple_bound_locations)] fn check () {assert_zeroable : : < () > () ;}} ; unsafe impl Z "
+       ": : TransparentWrapper < u8 > for W {}"},
       {"#[memcraft(crate = \"m\")] #[repr(transparent)] #[transparent(u8)] struct W(u8, ());",
-       layout_assertion("W", "u8", "assert_zeroable::<()>();", "m") +
-           "unsafe impl m::TransparentWrapper<u8> for W {}"},
+       "const _ : () = {struct Layout < Z : ? : : core : : marker : : Sized > (: : core : : marker "
+       ": : PhantomData < Z >) ; impl < Z > Layout < Z > {const IS_TRIVIAL : : : core : : "
+       "primitive : : bool = : : core : : mem : : size_of : : < Z > () = = 0 & & : : core : : mem "
+       ": : align_of : : < Z > () = = 1 ;} trait UnsizedLayout {const IS_TRIVIAL : : : core : : "
+       "primitive : : bool = false ;} impl < Z : ? : : core : : marker : : Sized > UnsizedLayout "
+       "for Layout < Z > {} : : core : : assert ! (! Layout : : < u8 > : : IS_TRIVIAL | | Layout : "
+       ": < W > : : IS_TRIVIAL , \"derive(TransparentWrapper): the wrapped type is zero-sized with "
+       "alignment 1 but the struct is not; a transparent struct needs at most one field with "
+       "non-trivial size or alignment, and it must be the wrapped field\") ; fn assert_zeroable < "
+       "Z : m : : Zeroable > () {} # [allow (clippy : : multiple_bound_locations)] fn check () "
+       "{assert_zeroable : : < () > () ;}} ; unsafe impl m : : TransparentWrapper < u8 > for W {}"},
       // `Self` stands for the item in the check of a non-generic item too.
       {"#[repr(transparent)] #[transparent(u8)] struct S { a: u8, b: PhantomData<Self> }",
        layout_assertion("S", "u8", "assert_zeroable::<PhantomData<S>>();") +

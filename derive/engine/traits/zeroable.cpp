@@ -1,5 +1,6 @@
 #include "traits/zeroable.h"
 
+#include "checks/field_obligations.h"
 #include "front/crate_path.h"
 #include "layout/discriminant.h"
 #include "layout/repr.h"
@@ -73,17 +74,10 @@ Result<Vec<const TokenSlice*>> zeroable_field_types(const DeriveItem& item) {
 
 }  // namespace
 
-Result<TokenStream> Zeroable::asserts(const DeriveItem& item, TokenSlice /*crate_path*/,
+Result<TokenStream> Zeroable::asserts(const DeriveItem& item, TokenSlice crate_path,
                                       TokenSlice trait_path) {
   MC_TRY(Vec<const TokenSlice*> types, zeroable_field_types(item));
-  return generate_fields_are_trait_once(item, types, trait_path);
-}
-
-Result<Vec<TokenStream>> Zeroable::impl_predicates(const DeriveItem& item,
-                                                   TokenSlice /*crate_path*/,
-                                                   TokenSlice trait_path) {
-  MC_TRY(Vec<const TokenSlice*> types, zeroable_field_types(item));
-  return field_trait_predicates(item, types, trait_path);
+  return generate_field_obligations(item, types, FieldTrait::Zeroable, trait_path, crate_path);
 }
 
 }  // namespace memcraft

@@ -13,12 +13,9 @@ struct Zeroable : DerivableDefaults {
   static Option<Fields> perfect_derive_fields(const DeriveItem& item);
   // Enums need a layout that fixes where the tag lives.
   static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
-  // Every field of a struct, or of the enum's zero variant, `Zeroable`; unions unchecked. Here
-  // for a generic item, on the impl (`impl_predicates`) otherwise.
+  // Every field of a struct, or of the enum's zero variant, `Zeroable`; unions unchecked.
   static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path,
                                      TokenSlice trait_path);
-  static Result<Vec<TokenStream>> impl_predicates(const DeriveItem& item, TokenSlice crate_path,
-                                                  TokenSlice trait_path);
 };
 
 // The first variant whose discriminant is 0; nullptr when there is none. Later variants'

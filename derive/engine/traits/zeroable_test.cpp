@@ -20,15 +20,16 @@ TEST(Zeroable, Output) {
   };
   const Case cases[] = {
       {"struct S { a: u32, b: Option<Box<u8>> }",
-       "unsafe impl ::memcraft::Zeroable for S where u32: ::memcraft::Zeroable, "
-       "Option<Box<u8>>: ::memcraft::Zeroable {}"},
+       "const _ : () = : : memcraft : : derive : : zeroable_fields_2 : : < u32 , Option < Box < u8 "
+       "> > > () ; unsafe impl : : memcraft : : Zeroable for S {}"},
       {"union U { a: u32, b: f32 }", "unsafe impl ::memcraft::Zeroable for U {}"},
       // Only the zero variant's fields are asserted.
       {"#[repr(i32)] enum E { A(String) = 1, B(u16) = 0, C = 2 }",
-       "unsafe impl ::memcraft::Zeroable for E where u16: ::memcraft::Zeroable {}"},
+       "const _ : () = : : memcraft : : derive : : zeroable_fields_1 : : < u16 > () ; unsafe impl "
+       ": : memcraft : : Zeroable for E {}"},
       {"#[repr(u8)] enum E { A(u8, bool) = 0, B(String) }",
-       "unsafe impl ::memcraft::Zeroable for E where u8: ::memcraft::Zeroable, bool: "
-       "::memcraft::Zeroable {}"},
+       "const _ : () = : : memcraft : : derive : : zeroable_fields_2 : : < u8 , bool > () ; unsafe "
+       "impl : : memcraft : : Zeroable for E {}"},
       {"#[repr(u8)] enum O<T> { None, Some(T) }",
        "unsafe impl<T> ::memcraft::Zeroable for O<T> where T: ::memcraft::Zeroable {}"},
       {"#[repr(C)] enum E { A }", "unsafe impl ::memcraft::Zeroable for E {}"},
@@ -38,17 +39,20 @@ TEST(Zeroable, Output) {
       {"#[repr(i8)] enum E { A = -1, B, C = (5) }", "unsafe impl ::memcraft::Zeroable for E {}"},
       // Explicit bounds: the given predicates, then one per perfect-derive field type.
       {"#[zeroable(bound = \"\")] struct S<T> { a: PhantomData<T> }",
-       fields_check(kZ, {"PhantomData<T>"}, "<T>", "where PhantomData<T>: ::memcraft::Zeroable") +
-           "unsafe impl<T> ::memcraft::Zeroable for S<T> where PhantomData<T>: "
-           "::memcraft::Zeroable {}"},
+       "const _ : () = {# [allow (clippy : : multiple_bound_locations)] fn check < T > () where "
+       "PhantomData < T > : : : memcraft : : Zeroable {: : memcraft : : derive : : "
+       "zeroable_fields_1 : : < PhantomData < T > > () ;}} ; unsafe impl < T > : : memcraft : : "
+       "Zeroable for S < T > where PhantomData < T > : : : memcraft : : Zeroable {}"},
       {"#[zeroable(bound = \"T: Copy\")] #[repr(u8)] enum E<T> { A = 1, B(T, u8) = 0, C(String) }",
-       fields_check(kZ, {"T", "u8"}, "<T>",
-                    "where T: Copy, T: ::memcraft::Zeroable, u8: ::memcraft::Zeroable") +
-           "unsafe impl<T> ::memcraft::Zeroable for E<T> where T: Copy, T: ::memcraft::Zeroable, "
-           "u8: ::memcraft::Zeroable {}"},
+       "const _ : () = {: : memcraft : : derive : : zeroable_fields_1 : : < u8 > () ; # [allow "
+       "(clippy : : multiple_bound_locations)] fn check < T > () where T : Copy , T : : : memcraft "
+       ": : Zeroable , u8 : : : memcraft : : Zeroable {: : memcraft : : derive : : "
+       "zeroable_fields_1 : : < T > () ;}} ; unsafe impl < T > : : memcraft : : Zeroable for E < T "
+       "> where T : Copy , T : : : memcraft : : Zeroable , u8 : : : memcraft : : Zeroable {}"},
       // Without generic parameters explicit bounds are the field checks; none is repeated.
       {"#[zeroable(bound = \"\")] struct S { a: u8 }",
-       "unsafe impl ::memcraft::Zeroable for S where u8: ::memcraft::Zeroable {}"},
+       "const _ : () = : : memcraft : : derive : : zeroable_fields_1 : : < u8 > () ; unsafe impl : "
+       ": memcraft : : Zeroable for S where u8 : : : memcraft : : Zeroable {}"},
       {"#[zeroable(bound = \"\")] #[repr(u8)] enum E<T> { A, B(T) }",
        "unsafe impl<T> ::memcraft::Zeroable for E<T> {}"},
   };

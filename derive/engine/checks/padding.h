@@ -8,20 +8,23 @@
 namespace memcraft {
 
 // What the assertion also requires of every part's type: nothing, or `Pod` or `NoUninit`, so
-// that a struct's one assertion is also the check of its fields (see the runtime's helpers).
+// that one assertion is also the check of the fields.
 enum class PartsBound { None, Pod, NoUninit };
 
-// `const _: () = #crate::__assert_no_padding_N::<#name, Part1, ..., PartN>(#message);` for one to
-// 16 parts, the parts being the fields, after the tag for an enum variant (its integer type, or
-// for `#[repr(C)]` `[::core::primitive::u8; #name::__MEMCRAFT_TAG_SIZE]`, which needs the items
-// `generate_assert_variants_no_padding` puts before its assertions); past 16,
-// `#crate::__assert_no_padding(::core::mem::size_of::<#name>() == #sum, #message)` with `#sum`
-// `#crate::__sum_of_sizes(&[...])` over the parts' `#crate::__size_sum_N::<...>()` in chunks of
-// 16 (and `0` for no parts). The message is "derive(#for_trait) was applied to a type with
-// padding", followed by ": in variant `V`" for a variant. With a bound, the helpers are
-// `__assert_pod_N` and `__pod_size_sum_N`, or `__assert_no_uninit_N` and
-// `__no_uninit_size_sum_N`, and `__assert_pod_N` and `__assert_no_uninit_N` take no message
-// (theirs is their derive's).
+// `const _: () = #crate::derive::no_padding_N::<#name, Part1, ..., PartN>(#message, #names);`
+// for one to 16 parts, the parts being the fields, after the tag for an enum variant (its
+// integer type, or for `#[repr(C)]` `[::core::primitive::u8; #name::__MEMCRAFT_TAG_SIZE]`, which
+// needs the items `generate_assert_variants_no_padding` puts before its assertions). With a
+// bound the helper is `pod_no_padding_N` or `no_uninit_no_padding_N` and says its derive's
+// message itself. No parts, or more than 16, go to `#crate::derive::check_parts::<#name>(
+// #message, #names, &[...])` with the parts' layouts in chunks of 16 (`parts_N::<...>()`, or
+// `pod_parts_N`, `no_uninit_parts_N`). The message is "derive(#for_trait) was applied to a type
+// with padding"; the runtime adds where the first gap is, from `#names` (the fields' names, and
+// a variant's name before them).
+//
+// With a crate path of the user's, only `::core` and the trait path are named: the fields are
+// bounded by a local `assert_impl`, a struct's gaps found with `::core::mem::offset_of!` (one
+// assertion per field, naming it), and a variant compared with the sum of its parts' sizes.
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
                                                const char* for_trait, TokenSlice crate_path,
                                                PartsBound bound = PartsBound::None);
@@ -33,7 +36,8 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
 // assertion can name it (a type of the user's of that name would otherwise mean the tag there).
 Result<TokenStream> generate_assert_variants_no_padding(const DeriveItem& item,
                                                         const char* for_trait,
-                                                        TokenSlice crate_path);
+                                                        TokenSlice crate_path,
+                                                        PartsBound bound = PartsBound::None);
 
 // The same assertion with `#nameDiscriminant` as the only part: a fieldless enum is as large as
 // its tag (an alignment beyond the tag's leaves padding bytes after it).
