@@ -7,7 +7,6 @@ namespace memcraft {
 namespace {
 
 using testing::canon;
-using testing::fields_check;
 
 const char kAbp[] = "::memcraft::AnyBitPattern";
 

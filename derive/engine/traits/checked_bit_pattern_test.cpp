@@ -8,7 +8,6 @@ namespace memcraft {
 namespace {
 
 using testing::canon;
-using testing::field_check;
 using testing::ParsedItem;
 
 const char kCbp[] = "::memcraft::CheckedBitPattern";

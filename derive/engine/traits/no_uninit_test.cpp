@@ -7,9 +7,6 @@ namespace memcraft {
 namespace {
 
 using testing::canon;
-using testing::fields_check;
-using testing::no_padding;
-using testing::no_padding_and_field_bounds;
 
 const char kNu[] = "::memcraft::NoUninit";
 
@@ -41,7 +38,6 @@ TEST(NoUninit, Structs) {
 }
 
 TEST(NoUninit, Enums) {
-  const std::string is_tag = testing::no_padding("E", "NoUninit", {"EDiscriminant"});
   struct Case {
     const char* item;
     std::string want;

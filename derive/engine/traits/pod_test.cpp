@@ -7,8 +7,6 @@ namespace memcraft {
 namespace {
 
 using testing::canon;
-using testing::fields_check;
-using testing::no_padding_and_field_bounds;
 
 const char kPod[] = "::memcraft::Pod";
 
@@ -17,12 +15,8 @@ TEST(Pod, Output) {
     const char* item;
     std::string want;
   };
-  // A struct whose padding is checked has its fields checked by the same call; a packed one
-  // without generic parameters by the impl's predicates; a generic item has one check item for
-  // all its fields.
-  const auto no_padding = [](const char* name, std::initializer_list<StringView> parts) {
-    return no_padding_and_field_bounds(name, "Pod", parts);
-  };
+  // A struct whose padding is checked has its fields checked by the same call; a completely
+  // packed one by a field check of its own; the impls carry no field bounds.
   const Case cases[] = {
       {"#[repr(C)] struct S { a: u32, b: u32 }",
        "const _ : () = : : memcraft : : derive : : pod_no_padding_2 : : < S , u32 , u32 > "

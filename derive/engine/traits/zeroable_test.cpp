@@ -9,7 +9,6 @@ namespace memcraft {
 namespace {
 
 using testing::canon;
-using testing::fields_check;
 
 const char kZ[] = "::memcraft::Zeroable";
 
