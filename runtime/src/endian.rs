@@ -57,16 +57,7 @@ mod sealed {
 /// assert_eq!(NativeEndian::IS_BIG_ENDIAN, cfg!(target_endian = "big"));
 /// ```
 pub trait ByteOrder:
-    sealed::Sealed
-    + Copy
-    + Default
-    + fmt::Debug
-    + Eq
-    + Ord
-    + Hash
-    + Send
-    + Sync
-    + 'static
+    sealed::Sealed + Copy + Default + fmt::Debug + Eq + Ord + Hash + Send + Sync + 'static
 {
     /// Whether the most significant byte comes first.
     const IS_BIG_ENDIAN: bool;

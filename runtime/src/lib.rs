@@ -148,7 +148,9 @@ pub use cast::{
 pub use checked_bit_pattern::CheckedBitPattern;
 pub use contiguous::Contiguous;
 pub use error::CastError;
-pub use must_cast::{must_cast, must_cast_mut, must_cast_ref, must_cast_slice, must_cast_slice_mut};
+pub use must_cast::{
+    must_cast, must_cast_mut, must_cast_ref, must_cast_slice, must_cast_slice_mut,
+};
 pub use no_uninit::NoUninit;
 #[cfg(feature = "alloc")]
 pub use owned::{

@@ -16,10 +16,8 @@ use crate::{AnyBitPattern, NoUninit};
 struct Check<A, B>(PhantomData<(A, B)>);
 
 impl<A, B> Check<A, B> {
-    const SAME_SIZE: () = assert!(
-        size_of::<A>() == size_of::<B>(),
-        "must_cast: the two types have different sizes"
-    );
+    const SAME_SIZE: () =
+        assert!(size_of::<A>() == size_of::<B>(), "must_cast: the two types have different sizes");
 
     const REFERENCE: () = assert!(
         size_of::<A>() == size_of::<B>() && align_of::<B>() <= align_of::<A>(),
@@ -150,11 +148,21 @@ pub fn must_cast_mut<A: NoUninit + AnyBitPattern, B: NoUninit + AnyBitPattern>(
 /// assert_eq!(rows, pixels);
 /// ```
 ///
-/// Elements that do not divide evenly do not compile:
+/// Elements that do not divide evenly do not compile, nor a more aligned output, nor a
+/// zero-sized output for elements that have bytes:
 ///
 /// ```compile_fail,E0080
 /// let triples = [[0u8; 3]; 4];
 /// let pairs: &[[u8; 2]] = memcraft::must_cast_slice(&triples);
+/// ```
+///
+/// ```compile_fail,E0080
+/// let quads = [[0u8; 4]; 2];
+/// let words: &[u32] = memcraft::must_cast_slice(&quads);
+/// ```
+///
+/// ```compile_fail,E0080
+/// let units: &[()] = memcraft::must_cast_slice(&[1u8, 2]);
 /// ```
 #[inline]
 pub const fn must_cast_slice<A: NoUninit, B: AnyBitPattern>(elements: &[A]) -> &[B] {
