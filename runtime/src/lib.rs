@@ -88,6 +88,8 @@
 //! pair, but `cargo check` (and `cargo clippy`), which stop before that, do not. A call in a
 //! `const` or `static` item is evaluated while checking, so `must_cast`, `must_cast_ref` and
 //! `must_cast_slice`, which are `const fn`s, are reported there by `cargo check` as well.
+//! A generic function of yours that calls one is checked for each set of types it is built
+//! with; the error names the failed constant, and a note the call that instantiated it.
 //!
 //! ```compile_fail,E0080
 //! // Fails under `cargo check` too: the constant is evaluated while checking.

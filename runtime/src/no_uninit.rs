@@ -20,7 +20,7 @@ use crate::Pod;
     message = "`{Self}` is not `NoUninit` (it is not known to be free of padding and other uninitialised bytes)",
     label = "not `NoUninit`, so its bytes cannot be viewed",
     note = "derive it with `#[derive(Clone, Copy, NoUninit)]` on a `#[repr(C)]`, `#[repr(transparent)]` or packed struct without padding whose fields are all `NoUninit`, or on a `#[repr(Int)]` or `#[repr(C)]` enum",
-    note = "padded types, unions, `MaybeUninit`, references and pointers (whose bytes lose their provenance) are never `NoUninit`"
+    note = "padded types, `MaybeUninit`, references and pointers (whose bytes lose their provenance) are never `NoUninit`, and unions cannot derive it"
 )]
 pub unsafe trait NoUninit: Sized + Copy + 'static {}
 

@@ -38,6 +38,12 @@ pub fn wrapped() {
     pod::<Unaligned<bool>>(); //~ ERROR@11 `bool` is not `Pod`
     zeroable::<Unaligned<NonZeroU8>>(); //~ ERROR@16 `NonZero<u8>` is not `Zeroable`
     no_uninit::<Unaligned<Padded>>(); //~ ERROR@17 `Padded` is not `Pod`
+    any_bit_pattern::<Unaligned<char>>(); //~ ERROR@23 `char` is not `Pod`
+    checked_bit_pattern::<Unaligned<&u8>>(); //~ ERROR@27 `&u8` is not `Pod`
+    // What the core types without `Pod` do give it.
+    no_uninit::<Unaligned<bool>>();
+    checked_bit_pattern::<Unaligned<char>>();
+    any_bit_pattern::<Unaligned<core::mem::MaybeUninit<u64>>>();
 }
 
 // Integers in a byte order have a total order and a hash; floats, which compare by value, do
