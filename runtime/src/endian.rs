@@ -60,6 +60,16 @@ pub trait ByteOrder:
     sealed::Sealed + Copy + Default + fmt::Debug + Eq + Ord + Hash + Send + Sync + 'static
 {
     /// Whether the most significant byte comes first.
+    ///
+    /// ```
+    /// use memcraft::endian::{ByteOrder, U16};
+    ///
+    /// fn most_significant_byte<O: ByteOrder>(value: U16<O>) -> u8 {
+    ///     let [a, b] = value.to_bytes();
+    ///     if O::IS_BIG_ENDIAN { a } else { b }
+    /// }
+    /// assert_eq!(most_significant_byte(U16::<memcraft::endian::LittleEndian>::new(0x0102)), 1);
+    /// ```
     const IS_BIG_ENDIAN: bool;
 }
 
