@@ -25,6 +25,12 @@ use crate::AnyBitPattern;
 /// [`is_valid_bit_pattern`](CheckedBitPattern::is_valid_bit_pattern) returns `true` only
 /// for bit patterns that are valid values of `Self`, and that `Self` has no interior
 /// mutability.
+#[diagnostic::on_unimplemented(
+    message = "`{Self}` is not `CheckedBitPattern` (its valid bit patterns cannot be recognised)",
+    label = "not `CheckedBitPattern`",
+    note = "derive it with `#[derive(Clone, Copy, CheckedBitPattern)]` on a `#[repr(C)]` or `#[repr(transparent)]` struct whose fields are all `CheckedBitPattern`, or on an enum with an explicit `#[repr]`; every `AnyBitPattern` type has it already",
+    note = "references and pointers are never `CheckedBitPattern`: the bytes cannot tell whether they point to a value"
+)]
 pub unsafe trait CheckedBitPattern: Copy {
     /// A type with the layout of `Self` that accepts every bit pattern.
     type Bits: AnyBitPattern;

@@ -22,6 +22,11 @@ use core::num::{NonZeroU128, NonZeroU16, NonZeroU32, NonZeroU64, NonZeroU8, NonZ
 /// that bit pattern for those integers and `None` for every other; and that
 /// [`into_integer`](Contiguous::into_integer) returns the integer with the value's bit pattern.
 /// Generic code may rely on this to transmute between `Self` and `Int`.
+#[diagnostic::on_unimplemented(
+    message = "`{Self}` is not `Contiguous` (its values are not known to be one range of integers)",
+    label = "not `Contiguous`",
+    note = "derive it with `#[derive(Clone, Copy, Contiguous)]` on a fieldless `#[repr(Int)]` enum whose discriminants form one unbroken range"
+)]
 pub unsafe trait Contiguous: Copy + 'static {
     /// The integer type with the layout of `Self`.
     type Int: Copy + Ord;

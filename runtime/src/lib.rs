@@ -75,6 +75,32 @@
 //!   `cast_slice_box` and `cast_vec`, each fallible one with its `try_` form returning the
 //!   input beside the error.
 //! - Validating casts into [`CheckedBitPattern`] types: the module [`checked`].
+//! - Checked at compile time, without a failure path: [`must_cast`], [`must_cast_ref`],
+//!   [`must_cast_mut`], [`must_cast_slice`], [`must_cast_slice_mut`] (below).
+//!
+//! # Compile-time checked casts
+//!
+//! The `must_cast` functions take only type pairs whose sizes (and, for references and
+//! slices, alignments) fit for every value, and refuse any other pair with a compile error,
+//! "evaluation panicked: must_cast...", instead of a run-time failure. The comparison is a
+//! constant that depends on the function's type parameters, which the compiler evaluates when
+//! it generates code for a call: `cargo build`, `cargo test` and `cargo run` report a wrong
+//! pair, but `cargo check` (and `cargo clippy`), which stop before that, do not. A call in a
+//! `const` or `static` item is evaluated while checking, so `must_cast`, `must_cast_ref` and
+//! `must_cast_slice`, which are `const fn`s, are reported there by `cargo check` as well.
+//! A generic function of yours that calls one is checked for each set of types it is built
+//! with; the error names the failed constant, and a note the call that instantiated it.
+//!
+//! ```compile_fail,E0080
+//! // Fails under `cargo check` too: the constant is evaluated while checking.
+//! const BYTES: [u8; 2] = memcraft::must_cast(1u32);
+//! ```
+//!
+//! # Types for byte layouts
+//!
+//! - [`endian`]: integers and floats in a fixed byte order, with alignment 1, such as
+//!   [`U32<BigEndian>`](endian::U32), for file formats and network headers.
+//! - [`Unaligned<T>`]: any value at any address, for fields that must not be padded.
 //!
 //! # Features
 //!
@@ -102,14 +128,17 @@ mod checked_bit_pattern;
 mod contiguous;
 #[doc(hidden)]
 pub mod derive;
+pub mod endian;
 mod error;
 mod impls;
 mod layout;
+mod must_cast;
 mod no_uninit;
 #[cfg(feature = "alloc")]
 mod owned;
 mod pod;
 mod transparent;
+mod unaligned;
 mod zeroable;
 
 pub use any_bit_pattern::AnyBitPattern;
@@ -121,6 +150,9 @@ pub use cast::{
 pub use checked_bit_pattern::CheckedBitPattern;
 pub use contiguous::Contiguous;
 pub use error::CastError;
+pub use must_cast::{
+    must_cast, must_cast_mut, must_cast_ref, must_cast_slice, must_cast_slice_mut,
+};
 pub use no_uninit::NoUninit;
 #[cfg(feature = "alloc")]
 pub use owned::{
@@ -129,6 +161,7 @@ pub use owned::{
 };
 pub use pod::Pod;
 pub use transparent::TransparentWrapper;
+pub use unaligned::Unaligned;
 pub use zeroable::Zeroable;
 
 #[cfg(feature = "derive")]

@@ -16,6 +16,12 @@ use crate::Pod;
 /// has no padding, no enum variant is shorter than the enum, and every field is itself
 /// `NoUninit`. The type has no interior mutability, and it has no pointer or reference
 /// inside (whose bytes would lose their provenance when read as integers).
+#[diagnostic::on_unimplemented(
+    message = "`{Self}` is not `NoUninit` (it is not known to be free of padding and other uninitialised bytes)",
+    label = "not `NoUninit`, so its bytes cannot be viewed",
+    note = "derive it with `#[derive(Clone, Copy, NoUninit)]` on a `#[repr(C)]`, `#[repr(transparent)]` or packed struct without padding whose fields are all `NoUninit`, or on a `#[repr(Int)]` or `#[repr(C)]` enum",
+    note = "padded types, `MaybeUninit`, references and pointers (whose bytes lose their provenance) are never `NoUninit`, and unions cannot derive it"
+)]
 pub unsafe trait NoUninit: Sized + Copy + 'static {}
 
 // SAFETY: a `Pod` type has no padding, no interior mutability and no pointers.

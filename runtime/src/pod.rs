@@ -20,4 +20,10 @@ use crate::Zeroable;
 ///   the absence of padding is a property of the type and not of one compiler version).
 ///
 /// `#[derive(Pod)]` (with the `derive` feature) proves the layout facts at compile time.
+#[diagnostic::on_unimplemented(
+    message = "`{Self}` is not `Pod` (plain data: no padding, and every bit pattern a valid value)",
+    label = "not `Pod`",
+    note = "derive it with `#[derive(Clone, Copy, Pod, Zeroable)]` on a `#[repr(C)]` or `#[repr(transparent)]` struct whose fields are all `Pod` and leave no padding",
+    note = "`bool`, `char`, enums, references, pointers and the `NonZero*` integers are never `Pod`; to view a value as bytes `NoUninit` is enough, and `CheckedBitPattern` validates bytes before reading them"
+)]
 pub unsafe trait Pod: Zeroable + Copy + 'static {}

@@ -47,6 +47,11 @@ use crate::layout::SameLayout;
 /// wide), and in debug builds assert at run time that the two views have the same size and
 /// alignment; a release build relies on the promise above. `#[derive(TransparentWrapper)]`
 /// proves the whole layout at compile time, whichever conversion is used.
+#[diagnostic::on_unimplemented(
+    message = "`{Self}` is not a `TransparentWrapper` of `{Inner}`",
+    label = "not a `TransparentWrapper<{Inner}>`",
+    note = "derive it with `#[derive(TransparentWrapper)]` on a `#[repr(transparent)]` struct whose one non-zero-sized field is of type `{Inner}` (name it with `#[transparent({Inner})]` when there are other fields)"
+)]
 pub unsafe trait TransparentWrapper<Inner: ?Sized> {
     /// Wraps a value.
     #[inline]

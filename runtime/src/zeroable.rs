@@ -15,6 +15,12 @@
 ///
 /// The allocating functions fill memory with zero bytes instead of calling
 /// [`zeroed`](Zeroable::zeroed) for each element, so an override of it is not seen by them.
+#[diagnostic::on_unimplemented(
+    message = "`{Self}` is not `Zeroable` (all-zero bytes are not known to be a valid value of it)",
+    label = "not `Zeroable`",
+    note = "derive it with `#[derive(Zeroable)]` on a struct whose fields are all `Zeroable`, or on a `#[repr(C)]` or `#[repr(Int)]` enum whose variant with discriminant 0 has only `Zeroable` fields",
+    note = "references, `Box`, `NonNull`, function pointers and the `NonZero*` integers are never `Zeroable`, since zero is not one of their values; `Option` of a reference, `Box` or `NonNull` is"
+)]
 pub unsafe trait Zeroable: Sized {
     /// The value whose bytes are all zero.
     ///

@@ -9,16 +9,16 @@ use memcraft::CheckedBitPattern;
 pub struct Opaque(u8);
 
 #[derive(Clone, Copy, CheckedBitPattern)]
-//~^ ERROR@23 the trait bound `Opaque: AnyBitPattern` is not satisfied
-//~| ERROR@23 the trait bound `Opaque: Pod` is not satisfied
+//~^ ERROR@23 `Opaque` is not `AnyBitPattern`
+//~| ERROR@23 `Opaque` is not `Pod`
 #[repr(C)]
 pub struct InStruct {
-    //~^ ERROR@12 the trait bound `Opaque: Pod` is not satisfied
-    //~| ERROR@12 the trait bound `Opaque: Pod` is not satisfied
-    //~| ERROR@12 the trait bound `Opaque: Pod` is not satisfied
-    //~| ERROR@12 the trait bound `Opaque: Pod` is not satisfied
-    //~| ERROR@12 the trait bound `Opaque: Pod` is not satisfied
-    //~| ERROR@12 the trait bound `Opaque: Pod` is not satisfied
+    //~^ ERROR@12 `Opaque` is not `Pod`
+    //~| ERROR@12 `Opaque` is not `Pod`
+    //~| ERROR@12 `Opaque` is not `Pod`
+    //~| ERROR@12 `Opaque` is not `Pod`
+    //~| ERROR@12 `Opaque` is not `Pod`
+    //~| ERROR@12 `Opaque` is not `Pod`
     a: u8,
-    b: Opaque, //~ ERROR@8 the trait bound `Opaque: CheckedBitPattern` is not satisfied
+    b: Opaque, //~ ERROR@8 `Opaque` is not `CheckedBitPattern`
 }

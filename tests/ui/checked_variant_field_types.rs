@@ -7,18 +7,18 @@ use memcraft::CheckedBitPattern;
 pub struct Opaque(u8);
 
 #[derive(Clone, Copy, CheckedBitPattern)]
-//~^ ERROR@23 the trait bound `Opaque: AnyBitPattern` is not satisfied
-//~| ERROR@23 the trait bound `Opaque: AnyBitPattern` is not satisfied
-//~| ERROR@23 the trait bound `Opaque: Pod` is not satisfied
-#[repr(u8)] //~ ERROR@1 the trait bound `Opaque: Pod` is not satisfied
+//~^ ERROR@23 `Opaque` is not `AnyBitPattern`
+//~| ERROR@23 `Opaque` is not `AnyBitPattern`
+//~| ERROR@23 `Opaque` is not `Pod`
+#[repr(u8)] //~ ERROR@1 `Opaque` is not `Pod`
 pub enum InVariant {
     A(u8),
     B { x: bool, y: Opaque },
-    //~^ ERROR@21 the trait bound `Opaque: CheckedBitPattern` is not satisfied
-    //~| ERROR@5 the trait bound `Opaque: Pod` is not satisfied
-    //~| ERROR@5 the trait bound `Opaque: Pod` is not satisfied
-    //~| ERROR@5 the trait bound `Opaque: Pod` is not satisfied
-    //~| ERROR@5 the trait bound `Opaque: Pod` is not satisfied
-    //~| ERROR@5 the trait bound `Opaque: Pod` is not satisfied
-    //~| ERROR@5 the trait bound `Opaque: Pod` is not satisfied
+    //~^ ERROR@21 `Opaque` is not `CheckedBitPattern`
+    //~| ERROR@5 `Opaque` is not `Pod`
+    //~| ERROR@5 `Opaque` is not `Pod`
+    //~| ERROR@5 `Opaque` is not `Pod`
+    //~| ERROR@5 `Opaque` is not `Pod`
+    //~| ERROR@5 `Opaque` is not `Pod`
+    //~| ERROR@5 `Opaque` is not `Pod`
 }

@@ -7,13 +7,13 @@ use memcraft::{AnyBitPattern, NoUninit, Pod, Zeroable};
 #[repr(C)]
 pub struct NotPod {
     a: u8,
-    b: bool, //~ ERROR@8 the trait bound `bool: Pod` is not satisfied
+    b: bool, //~ ERROR@8 `bool` is not `Pod`
 }
 
 #[derive(Clone, Copy, AnyBitPattern)]
 #[repr(C)]
 pub struct NotAny {
-    flag: bool, //~ ERROR@11 AnyBitPattern` is not satisfied
+    flag: bool, //~ ERROR@11 is not `AnyBitPattern`
 }
 
 // A bound with a higher-ranked lifetime (the `&` of `fn(&u8)`) that an impl would only take as
@@ -22,25 +22,25 @@ pub struct NotAny {
 #[derive(Clone, Copy, AnyBitPattern)]
 #[repr(C)]
 pub struct NotAnyFn {
-    f: fn(&u8) -> u8, //~ ERROR@8 AnyBitPattern` is not satisfied
+    f: fn(&u8) -> u8, //~ ERROR@8 is not `AnyBitPattern`
 }
 
 #[derive(Zeroable)]
 pub struct NotZero {
-    count: NonZeroU8, //~ ERROR@12 Zeroable` is not satisfied
+    count: NonZeroU8, //~ ERROR@12 is not `Zeroable`
 }
 
 #[derive(Clone, Copy, NoUninit)]
 #[repr(C)]
 pub struct NotInit {
-    byte: MaybeUninit<u8>, //~ ERROR@11 NoUninit` is not satisfied
+    byte: MaybeUninit<u8>, //~ ERROR@11 is not `NoUninit`
 }
 
 #[derive(Clone, Copy, NoUninit)]
 #[repr(C)]
 pub struct NotInitC {
     a: u8,
-    byte: MaybeUninit<u8>, //~ ERROR@11 NoUninit` is not satisfied
+    byte: MaybeUninit<u8>, //~ ERROR@11 is not `NoUninit`
 }
 
 // Past sixteen fields the types are checked in chunks, the last one too.
@@ -63,7 +63,7 @@ pub struct Wide(
     u8,
     u8,
     u8,
-    bool, //~ ERROR@5 the trait bound `bool: Pod` is not satisfied
+    bool, //~ ERROR@5 `bool` is not `Pod`
 );
 
 // Only the zero variant's fields need to be zeroable.
@@ -77,7 +77,7 @@ pub enum ZeroVariant {
 #[derive(Zeroable)]
 #[repr(u8)]
 pub enum WrongVariant {
-    Full(NonZeroU8), //~ ERROR@10 Zeroable` is not satisfied
+    Full(NonZeroU8), //~ ERROR@10 is not `Zeroable`
     Empty(u8),
 }
 
@@ -91,11 +91,11 @@ macro_rules! with_field {
 with_field! {
     #[derive(Clone, Copy, NoUninit)]
     #[repr(transparent)]
-    struct FromMacro(*const u8); //~ ERROR@22 NoUninit` is not satisfied
+    struct FromMacro(*const u8); //~ ERROR@22 is not `NoUninit`
 }
 
 with_field! {
     #[derive(Clone, Copy, Zeroable, Pod)]
     #[repr(C)]
-    struct FromMacroC(bool); //~ ERROR@23 the trait bound `bool: Pod` is not satisfied
+    struct FromMacroC(bool); //~ ERROR@23 `bool` is not `Pod`
 }

@@ -35,5 +35,5 @@ pub struct Meters<T>(T);
 pub fn needs_pod<T: Pod>() {}
 
 pub fn bounded() {
-    needs_pod::<Meters<bool>>(); //~ ERROR the trait bound `bool: Pod` is not satisfied
+    needs_pod::<Meters<bool>>(); //~ ERROR `bool` is not `Pod`
 }

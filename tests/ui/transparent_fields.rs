@@ -23,7 +23,7 @@ pub struct Marker;
 #[transparent(u32)]
 pub struct NotZeroable {
     value: u32,
-    marker: Marker, //~ ERROR@13 the trait bound `Marker: Zeroable` is not satisfied
+    marker: Marker, //~ ERROR@13 `Marker` is not `Zeroable`
 }
 
 // PhantomData is zero-sized and Zeroable for every type.
@@ -65,4 +65,4 @@ unsafe impl<A: TransparentWrapper<B>, B> memcraft::Zeroable for Proof<A, B> {}
 #[derive(TransparentWrapper)]
 #[repr(transparent)]
 #[transparent(T)]
-pub struct Conditional<T, U>(T, Proof<U, T>); //~ ERROR@33 the trait bound `U: TransparentWrapper<T>` is not satisfied
+pub struct Conditional<T, U>(T, Proof<U, T>); //~ ERROR@33 `U` is not a `TransparentWrapper` of `T`
