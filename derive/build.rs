@@ -18,6 +18,9 @@
 #[path = "build/toolchain.rs"]
 mod toolchain;
 
+#[path = "build/tables.rs"]
+mod tables;
+
 use std::env;
 use std::ffi::OsStr;
 use std::fs;
@@ -102,13 +105,17 @@ fn run(cargo: &mut String) -> Result<(), String> {
     let target_env = env_var("CARGO_CFG_TARGET_ENV").unwrap_or_default();
     let target_features = env_var("CARGO_CFG_TARGET_FEATURE").unwrap_or_default();
 
-    // Cargo watches every file under a folder it is given.
-    for path in ["build.rs", "build", "engine"] {
+    // Cargo watches every file under a folder it is given; the tables are named as well, as
+    // what the Rust sources are written from.
+    for path in ["build.rs", "build", "engine", TABLES[0].0, TABLES[1].0, TABLES[2].0, TABLES[3].0]
+    {
         directive(cargo, &["rerun-if-changed=", path]);
     }
     for var in ["MEMCRAFT_CXX_STDLIB", "MEMCRAFT_UNITY_TUS"] {
         directive(cargo, &["rerun-if-env-changed=", var]);
     }
+    write_tables(&engine, &out_dir)?;
+
     let cxx = tool_var("CXX", &target, cargo);
     let cxxflags = tool_var("CXXFLAGS", &target, cargo);
     let ar = tool_var("AR", &target, cargo);
@@ -330,6 +337,37 @@ fn load_of(sources: &[Source], unit: usize) -> u64 {
         }
     }
     load
+}
+
+type TableWriter = fn(&str) -> Result<String, String>;
+
+/// Each table, the file in `OUT_DIR` written from it, and what writes it.
+const TABLES: [(&str, &str, TableWriter); 4] = [
+    ("engine/base/derives.def", "derives.rs", tables::derive_entries),
+    ("engine/tokens/wire.def", "wire_format.rs", tables::wire_format),
+    ("engine/base/punct.h", "punct.rs", tables::punct_chars),
+    ("engine/tokens/never_raw.def", "never_raw.rs", tables::never_raw),
+];
+
+/// The Rust forms of the engine's tables, which `src/` includes from `OUT_DIR`: the derive
+/// entries, the wire format's bytes and the punctuation characters.
+fn write_tables(engine: &Path, out_dir: &Path) -> Result<(), String> {
+    for (table, output, write) in TABLES {
+        let path = engine.join(&table["engine/".len()..]);
+        let text = match fs::read_to_string(&path) {
+            Ok(text) => text,
+            Err(e) => {
+                return Err(concat(&[
+                    "cannot read ",
+                    &path.to_string_lossy(),
+                    ": ",
+                    &e.to_string(),
+                ]))
+            }
+        };
+        write_if_changed(&out_dir.join(output), &write(&text)?)?;
+    }
+    Ok(())
 }
 
 fn write_if_changed(path: &Path, text: &str) -> Result<(), String> {

@@ -1,12 +1,13 @@
 #include "traits/any_bit_pattern.h"
 
+#include "base/derives.h"
 #include "front/crate_path.h"
 #include "layout/shape.h"
 
 namespace memcraft {
 
 Result<TokenStream> AnyBitPattern::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
-  return crate_item_path(crate_path, "AnyBitPattern");
+  return crate_item_path(crate_path, runtime_trait(MEMCRAFT_ANY_BIT_PATTERN));
 }
 
 Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, TokenSlice /*crate_path*/,

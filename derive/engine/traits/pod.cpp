@@ -1,5 +1,6 @@
 #include "traits/pod.h"
 
+#include "base/derives.h"
 #include "front/crate_path.h"
 #include "layout/packing.h"
 #include "layout/padding.h"
@@ -8,7 +9,7 @@
 namespace memcraft {
 
 Result<TokenStream> Pod::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
-  return crate_item_path(crate_path, "Pod");
+  return crate_item_path(crate_path, runtime_trait(MEMCRAFT_POD));
 }
 
 Status Pod::check_attributes(const DeriveItem& /*body*/, const Vec<Attribute>& attributes) {

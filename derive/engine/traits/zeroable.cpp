@@ -1,5 +1,6 @@
 #include "traits/zeroable.h"
 
+#include "base/derives.h"
 #include "front/crate_path.h"
 #include "layout/discriminant.h"
 #include "layout/repr.h"
@@ -17,7 +18,7 @@ Result<const Variant*> get_zero_variant(const Vec<Variant>& variants) {
 }
 
 Result<TokenStream> Zeroable::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
-  return crate_item_path(crate_path, "Zeroable");
+  return crate_item_path(crate_path, runtime_trait(MEMCRAFT_ZEROABLE));
 }
 
 Option<Fields> Zeroable::perfect_derive_fields(const DeriveItem& item) {
