@@ -18,3 +18,17 @@ struct Generic<T> { value: T }
 #[derive(NoUninit)]
 #[repr(C)]
 union Refused { a: u8 }
+
+#[derive(NoUninit)]
+#[repr(C)]
+struct ManyFields {
+    a0: u8, a1: u8, a2: u8, a3: u8, a4: u8, a5: u8, a6: u8, a7: u8,
+    a8: u8, a9: u8, a10: u8, a11: u8, a12: u8, a13: u8, a14: u8, a15: u8, b: u16,
+}
+
+#[derive(NoUninit)]
+#[repr(u8)]
+enum ManyFieldsInAVariant {
+    A(u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8),
+    B,
+}

@@ -110,15 +110,14 @@ inline std::string field_check(StringView trait, StringView ty, StringView gener
 }
 
 // The padding assertion; `variant` names the enum variant it is for. One to 16 parts go to one
-// `#crate::__assert_no_padding_N::<Name, Part...>` call; no parts compare the size with `0`; more
-// are summed in chunks of 16 by `#crate::__size_sum_N::<Part...>()` into a flat
-// `#crate::__sum_of_sizes(&[...])`. `assert` and `sum` name other helpers of the same shapes,
-// whose assertions take no message.
+// `#crate::__assert_no_padding_N::<Name, Part...>` call; no parts compare the size with `0`.
+// More parts are summed in chunks, which the expansion golden files show (tests/expand/:
+// pod_many_fields, no_uninit). `assert` names other helpers of the same shape, whose
+// assertions take no message.
 inline std::string no_padding(StringView name, StringView trait,
                               std::initializer_list<StringView> parts, StringView variant = "",
                               StringView crate = "::memcraft",
-                              StringView assert = "__assert_no_padding_",
-                              StringView sum = "__size_sum_") {
+                              StringView assert = "__assert_no_padding_") {
   std::string message = "derive(" + std::string(trait) + ") was applied to a type with padding";
   if (!variant.empty()) message += ": in variant `" + std::string(variant) + "`";
   const std::string literal = "\"" + message + "\"";
@@ -134,33 +133,20 @@ inline std::string no_padding(StringView name, StringView trait,
     return "const _: () = " + krate + "::__assert_no_padding(::core::mem::size_of::<" +
            std::string(name) + ">() == 0, " + literal + ");";
   }
-  if (list.size() <= 16) {
-    // Only the unbounded helpers take the message.
-    const bool says = assert == "__assert_no_padding_";
-    return "const _: () = " + krate + "::" + std::string(assert) + std::to_string(list.size()) +
-           "::<" + std::string(name) + ", " + types(0, list.size()) + ">(" + (says ? literal : "") +
-           ");";
-  }
-  std::string chunks;
-  for (std::size_t at = 0; at < list.size(); at += 16) {
-    const std::size_t n = std::min<std::size_t>(16, list.size() - at);
-    if (at) chunks += ", ";
-    chunks += krate + "::" + std::string(sum) + std::to_string(n) + "::<" + types(at, n) + ">()";
-  }
-  return "const _: () = " + krate + "::__assert_no_padding(::core::mem::size_of::<" +
-         std::string(name) + ">() == " + krate + "::__sum_of_sizes(&[" + chunks + "]), " + literal +
+  // Only the unbounded helpers take the message.
+  const bool says = assert == "__assert_no_padding_";
+  return "const _: () = " + krate + "::" + std::string(assert) + std::to_string(list.size()) +
+         "::<" + std::string(name) + ", " + types(0, list.size()) + ">(" + (says ? literal : "") +
          ");";
 }
 
 // The padding assertion of a Pod or NoUninit struct, whose helpers also require that trait of
-// every field's type: `__assert_pod_N` and `__pod_size_sum_N`, or `__assert_no_uninit_N` and
-// `__no_uninit_size_sum_N`.
+// every field's type: `__assert_pod_N` or `__assert_no_uninit_N`.
 inline std::string no_padding_and_field_bounds(StringView name, StringView trait,
                                                std::initializer_list<StringView> parts,
                                                StringView crate = "::memcraft") {
   const bool pod = trait == "Pod";
-  return no_padding(name, trait, parts, "", crate, pod ? "__assert_pod_" : "__assert_no_uninit_",
-                    pod ? "__pod_size_sum_" : "__no_uninit_size_sum_");
+  return no_padding(name, trait, parts, "", crate, pod ? "__assert_pod_" : "__assert_no_uninit_");
 }
 
 }  // namespace memcraft::testing
