@@ -145,14 +145,13 @@ pub const fn __assert_no_padding(no_padding: bool, message: &str) {
 /// `__assert_no_padding_N::<Type, Field1, ..., FieldN>(message)`, and the sums of sizes that
 /// the assertion of a larger type adds up in chunks, `__size_sum_N::<Field1, ..., FieldN>()`.
 /// One call naming every type costs the compiler less to check and evaluate than a `size_of`
-/// call per field in the generated code: a `cargo check` of 2000 three-field `#[derive(Pod)]`
-/// structs spent 0.68 s on the assertions written with `size_of` calls, 0.42 s this way.
+/// call per field in the generated code (docs/benchmarks.md).
 ///
 /// The `Pod` and `NoUninit` forms also require the trait of every field's type, so that a
 /// derived struct is checked by this one call and its impl needs no where clause, and they say
-/// their derive's message themselves: of what those 2000 structs' checks cost, the predicates
-/// `u32: Pod, u32: Pod, u64: Pod` on the impls were 0.12 s and the message argument 0.07 s, the
-/// bounds on the call 0.03 s. A field type without the trait is reported at that type.
+/// their derive's message themselves: predicates on the impls and a message argument in every
+/// generated call cost more to check than these bounds. A field type without the trait is
+/// reported at that type.
 macro_rules! padding_assertions {
     // One arity: the plain helpers, then the Pod and the NoUninit ones.
     ($(

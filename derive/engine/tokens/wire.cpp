@@ -198,8 +198,8 @@ void index_inputs(TokenSlice s, Vec<std::pair<SpanId, const TokenTree*>>& out) {
 }
 
 // The answer's bytes, written a byte or a word at a time (inlined writes: a standard string
-// makes a call per byte unoptimised, and a `Vec<char>` measured 9% more engine time per
-// derive). Its buffer is malloc's, not the arena's, so the C entry hands it to the caller as it
+// makes a call per byte unoptimised, and a `Vec<char>` costs more engine time per derive,
+// docs/benchmarks.md). Its buffer is malloc's, not the arena's, so the C entry hands it to the caller as it
 // is.
 class WireWriter {
  public:
