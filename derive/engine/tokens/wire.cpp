@@ -199,8 +199,8 @@ void index_inputs(TokenSlice s, Vec<std::pair<SpanId, const TokenTree*>>& out) {
 
 // The answer's bytes, written a byte or a word at a time (inlined writes: a standard string
 // makes a call per byte unoptimised, and a `Vec<char>` costs more engine time per derive,
-// docs/benchmarks.md). Its buffer is malloc's, not the arena's, so the C entry hands it to the caller as it
-// is.
+// docs/benchmarks.md). Its buffer is malloc's, not the arena's, so the C entry hands it to the
+// caller as it is.
 class WireWriter {
  public:
   WireWriter() { reallocate(1024); }
