@@ -18,6 +18,9 @@
 #[path = "build/toolchain.rs"]
 mod toolchain;
 
+#[path = "build/tables.rs"]
+mod tables;
+
 use std::env;
 use std::ffi::OsStr;
 use std::fs;
@@ -31,42 +34,20 @@ use toolchain::{concat, replaced, Family, Opt};
 /// profile: the compile time of a debug build is part of the product, and so is the speed of
 /// the expansion.
 ///
-/// Measured on this engine with all sources in one unit, one core, seconds to compile, and the
-/// engine alone on a three-field `#[derive(Pod)]` (memcraft-replay), microseconds per derive:
-///
-/// | compiler | -O0            | -Og            | -O1            | -O2            |
-/// |----------|----------------|----------------|----------------|----------------|
-/// | g++ 12   | 1.12 s, 4.8 us | 1.59 s, 1.8 us | 2.67 s, 1.4 us | 4.13 s, 1.3 us |
-/// | clang 14 | 0.56 s, 6.0 us | 4.11 s, 1.4 us | 4.32 s, 1.4 us | 4.74 s, 1.2 us |
-///
-/// What each unit includes matters too: g++ parsed the engine's standard headers in 0.27 to
-/// 0.30 s per unit, 0.11 s without `<string>`, `<vector>` and `<algorithm>`, which the engine
-/// therefore does without, like `<string_view>` and `<atomic>` (`scripts/check-layers` refuses
-/// them). At -O0 the rest of a unit's compile is our own code, and what it costs is mostly
-/// cleanups and instantiations: values in the request's arena are trivially destructible (a
-/// unit's landing pads went from 291 to 18), and whether a destructor is trivial is asked of a
-/// compiler builtin rather than the standard trait. Exceptions, RTTI and the other code
-/// generation flags tried made no difference beyond noise.
-///
-/// Every compiler gets `-O0` (`Opt::None`; MSVC `/Od`). The optimisers cost more of every clean
-/// build than they save: clang's -O1 takes nearly eight times as long to compile, while 3000
-/// derives at 6 us are 18 ms of macro time. A clean debug build of this crate on two cores
-/// (`BENCH_CPUS=0-1 build-bench`, medians of 5) took 0.66 to 0.74 s (3.7x the no-op proc macro's
-/// 0.18 to 0.20 s, 0.3x the syn-based derive's 2.3 to 2.4 s); macro time of 3000 derives
-/// (`expand-bench`) is 0.2x the syn-based derive's and 0.3x one `TokenStream::from_str`'s.
+/// Every compiler gets `-O0` (`Opt::None`; MSVC `/Od`): the optimisers cost more of every clean
+/// build than they save in macro time. For the same reason the engine does without the heavier
+/// standard headers (`scripts/check-layers` refuses them), keeps the values in a request's arena
+/// trivially destructible, and asks a compiler builtin rather than the standard trait whether a
+/// destructor is trivial. The measurements are in docs/benchmarks.md.
 const OPT: Opt = Opt::None;
 
 // THE COMPILER. Without CXX, clang++ is tried before c++ and g++ (toolchain.rs): at -O0 it
-// compiles the engine in half g++'s time (above); a whole clean build on two cores took 1.76 s
-// with clang++ and 2.32 s with g++ when first measured. Two thirds of clang's time per unit is
-// parsing; `<string_view>` alone was a tenth of it, so the engine has its own
-// (base/string_view.h).
+// compiles the engine faster (docs/benchmarks.md), mostly because it parses faster, which is
+// also why the engine has its own string view (base/string_view.h).
 
 /// The sources are grouped into generated unity translation units, one per job cargo grants
 /// and at most this many, compiled in parallel; each unit parses the shared headers again, so
-/// more units than cores only cost. Clean builds on two cores (`BENCH_CPUS=0-1 build-bench`,
-/// medians of 5, `MEMCRAFT_UNITY_TUS`): 0.92 s with one unit, 0.74 s with two, 0.81 s with
-/// three; on fifteen cores 0.80 s as two units, 0.72 s as four and 0.66 s as eight.
+/// more units than cores only cost (docs/benchmarks.md).
 const MAX_UNITY_TUS: usize = 8;
 
 fn main() {
@@ -102,13 +83,17 @@ fn run(cargo: &mut String) -> Result<(), String> {
     let target_env = env_var("CARGO_CFG_TARGET_ENV").unwrap_or_default();
     let target_features = env_var("CARGO_CFG_TARGET_FEATURE").unwrap_or_default();
 
-    // Cargo watches every file under a folder it is given.
-    for path in ["build.rs", "build", "engine"] {
+    // Cargo watches every file under a folder it is given; the tables are named as well, as
+    // what the Rust sources are written from.
+    for path in ["build.rs", "build", "engine", TABLES[0].0, TABLES[1].0, TABLES[2].0, TABLES[3].0]
+    {
         directive(cargo, &["rerun-if-changed=", path]);
     }
     for var in ["MEMCRAFT_CXX_STDLIB", "MEMCRAFT_UNITY_TUS"] {
         directive(cargo, &["rerun-if-env-changed=", var]);
     }
+    write_tables(&engine, &out_dir)?;
+
     let cxx = tool_var("CXX", &target, cargo);
     let cxxflags = tool_var("CXXFLAGS", &target, cargo);
     let ar = tool_var("AR", &target, cargo);
@@ -330,6 +315,37 @@ fn load_of(sources: &[Source], unit: usize) -> u64 {
         }
     }
     load
+}
+
+type TableWriter = fn(&str) -> Result<String, String>;
+
+/// Each table, the file in `OUT_DIR` written from it, and what writes it.
+const TABLES: [(&str, &str, TableWriter); 4] = [
+    ("engine/base/derives.def", "derives.rs", tables::derive_entries),
+    ("engine/tokens/wire.def", "wire_format.rs", tables::wire_format),
+    ("engine/base/punct.h", "punct.rs", tables::punct_chars),
+    ("engine/tokens/never_raw.def", "never_raw.rs", tables::never_raw),
+];
+
+/// The Rust forms of the engine's tables, which `src/` includes from `OUT_DIR`: the derive
+/// entries, the wire format's bytes and the punctuation characters.
+fn write_tables(engine: &Path, out_dir: &Path) -> Result<(), String> {
+    for (table, output, write) in TABLES {
+        let path = engine.join(&table["engine/".len()..]);
+        let text = match fs::read_to_string(&path) {
+            Ok(text) => text,
+            Err(e) => {
+                return Err(concat(&[
+                    "cannot read ",
+                    &path.to_string_lossy(),
+                    ": ",
+                    &e.to_string(),
+                ]))
+            }
+        };
+        write_if_changed(&out_dir.join(output), &write(&text)?)?;
+    }
+    Ok(())
 }
 
 fn write_if_changed(path: &Path, text: &str) -> Result<(), String> {

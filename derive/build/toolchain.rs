@@ -5,7 +5,7 @@
 use std::path::Path;
 
 /// How the engine is optimised, whatever cargo's profile. One knob for both families: see
-/// build.rs for the measurements behind the choice.
+/// build.rs for the choice and docs/benchmarks.md for the measurements behind it.
 ///
 /// `Debug` and `PartialEq` are for the tests alone: every derive adds to the compile time of
 /// the build script, which is part of every clean build.

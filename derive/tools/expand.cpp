@@ -1,5 +1,7 @@
 // memcraft-expand: runs our derives on every item of a .rs file and prints what they generate,
 // so the engine can be tried and debugged without the compiler (usage in kUsage below).
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -201,6 +203,51 @@ std::string through_rustfmt(const std::filesystem::path& rustfmt, const std::str
   return formatted;
 }
 
+// rustfmt leaves alone the attributes it cannot read as its own meta items (a derive of
+// `:: core :: clone :: Clone`), so they would keep the token printer's spacing: each attribute
+// (from a `#[` that starts a line to its `]`, however many lines rustfmt wrapped it over) gets
+// rustfmt's spacing of paths outside its strings: no space after `::`, nor before it within a
+// path.
+std::string tidy_attribute_lines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  int depth = 0;  // of brackets inside the attribute being copied; 0 outside attributes
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (depth == 0) {
+      const std::size_t newline = out.rfind('\n');
+      const bool line_start =
+          out.find_first_not_of(' ', newline == std::string::npos ? 0 : newline + 1) ==
+          std::string::npos;
+      if (c == '#' && line_start && text.compare(i, 2, "#[") == 0) depth = -1;  // at its `[`
+      out += c;
+      continue;
+    }
+    if (c == '"') {
+      std::size_t close = i + 1;
+      while (close < text.size() && text[close] != '"') close += text[close] == '\\' ? 2 : 1;
+      close = std::min(close, text.size() - 1);
+      out.append(text, i, close - i + 1);
+      i = close;
+    } else if (c == ':' && i + 1 < text.size() && text[i + 1] == ':') {
+      // A path's `::` joins its segments; a leading one keeps the space before it (`, ::core`).
+      std::size_t kept = out.size();
+      while (kept > 0 && out[kept - 1] == ' ') --kept;
+      const char before = kept > 0 ? out[kept - 1] : ' ';
+      if (std::isalnum(static_cast<unsigned char>(before)) || before == '_' || before == '>')
+        out.resize(kept);
+      out += "::";
+      for (i += 2; i < text.size() && text[i] == ' ';) ++i;
+      --i;
+    } else {
+      if (c == '[' || c == '(') depth = depth < 0 ? 1 : depth + 1;
+      if (c == ']' || c == ')') --depth;
+      out += c;
+    }
+  }
+  return out;
+}
+
 // A compile error as we render it: `::core::compile_error! { "message" }`.
 bool as_compile_error(TokenSlice s, std::string& message, SpanId& span) {
   if (s.size() != 8 || !s[5].is_ident("compile_error") || !s[7].is_group(Delimiter::Brace) ||
@@ -286,7 +333,7 @@ int main(int argc, char** argv) {
       std::string text = format_lines(out);
       if (!rustfmt.empty()) {
         std::string formatted = through_rustfmt(rustfmt, text);
-        if (!formatted.empty()) text = formatted;
+        if (!formatted.empty()) text = tidy_attribute_lines(formatted);
       }
       std::printf("// derive(%s) at %s\n%s\n", derive->name,
                   src.where(call_site, call_site).c_str(), text.c_str());

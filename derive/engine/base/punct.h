@@ -1,5 +1,5 @@
 // The punctuation characters a token may be: exactly those the compiler's `Punct::new` accepts.
-// derive/src/lib.rs holds the same string, and its tests check that against this file.
+// derive/build.rs reads the MEMCRAFT_PUNCT_CHARS line below for the Rust bridge's check.
 #pragma once
 
 #include <cstring>

@@ -16,8 +16,8 @@
 namespace memcraft {
 
 // Whether destroying a T does nothing, from the compiler's own trait: the standard one
-// instantiates a layer of templates for every element type (about 3% of a unity unit's compile
-// with clang 14). GCC 12 lacks the newer builtin; its older one means the same for our types.
+// instantiates a layer of templates for every element type, which costs every build
+// (docs/benchmarks.md). GCC 12 lacks the newer builtin; its older one means the same for our types.
 #if defined(__clang__) || defined(_MSC_VER)
 template <class T>
 inline constexpr bool kTriviallyDestructible = __is_trivially_destructible(T);

@@ -32,20 +32,15 @@ TokenStream generator_entry(TokenSlice input) {
 
 }  // namespace
 
-TokenStream derive_pod(TokenSlice input) { return marker_entry<Pod>(input); }
-TokenStream derive_anybitpattern(TokenSlice input) { return marker_entry<AnyBitPattern>(input); }
-TokenStream derive_zeroable(TokenSlice input) { return marker_entry<Zeroable>(input); }
-TokenStream derive_no_uninit(TokenSlice input) { return marker_entry<NoUninit>(input); }
-TokenStream derive_maybe_pod(TokenSlice input) { return marker_entry<CheckedBitPattern>(input); }
-TokenStream derive_transparent(TokenSlice input) { return marker_entry<TransparentWrapper>(input); }
-TokenStream derive_contiguous(TokenSlice input) { return marker_entry<Contiguous>(input); }
-TokenStream derive_byte_eq(TokenSlice input) { return generator_entry<generate_byte_eq>(input); }
-TokenStream derive_byte_hash(TokenSlice input) {
-  return generator_entry<generate_byte_hash>(input);
-}
+// Each derive's entry function, as base/derives.def names it.
+#define MEMCRAFT_DERIVE(name, constant, entry, runs, trait, attr1, attr2) \
+  TokenStream entry(TokenSlice input) { return runs(input); }
+#include "base/derives.def"
+#undef MEMCRAFT_DERIVE
 
 const DeriveRecord kDerives[kDeriveCount] = {
-#define MEMCRAFT_DERIVE(name, constant, entry, attr1, attr2) {#name, {attr1, attr2}, entry},
+#define MEMCRAFT_DERIVE(name, constant, entry, runs, trait, attr1, attr2) \
+  {#name, {attr1, attr2}, entry},
 #include "base/derives.def"
 #undef MEMCRAFT_DERIVE
 };

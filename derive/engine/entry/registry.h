@@ -20,7 +20,8 @@ struct DeriveRecord {
 constexpr std::size_t kDeriveCount = MEMCRAFT_DERIVE_COUNT;
 extern const DeriveRecord kDerives[kDeriveCount];
 
-#define MEMCRAFT_DERIVE(name, constant, entry, attr1, attr2) TokenStream entry(TokenSlice input);
+#define MEMCRAFT_DERIVE(name, constant, entry, runs, trait, attr1, attr2) \
+  TokenStream entry(TokenSlice input);
 #include "base/derives.def"
 #undef MEMCRAFT_DERIVE
 

@@ -10,8 +10,17 @@
 namespace memcraft {
 namespace {
 
-constexpr const char* kIntegerNames[] = {"u8",  "i8",  "u16",  "i16",  "u32",   "i32",
-                                         "u64", "i64", "i128", "u128", "usize", "isize"};
+struct IntegerInfo {
+  const char* keyword;
+  unsigned bits;
+  bool is_signed;
+};
+
+constexpr IntegerInfo kIntegers[] = {
+#define MEMCRAFT_INTEGER(name, keyword, bits, is_signed) {keyword, bits, is_signed},
+#include "layout/integers.def"
+#undef MEMCRAFT_INTEGER
+};
 
 const char kDuplicate[] = "duplicate representation hint";
 const char kUnrecognized[] = "unrecognized representation hint";
@@ -108,11 +117,17 @@ SpannedError not_a_list(const Attribute& attr) {
 
 }  // namespace
 
-const char* integer_repr_name(IntegerRepr kind) { return kIntegerNames[static_cast<int>(kind)]; }
+const char* integer_repr_name(IntegerRepr kind) {
+  return kIntegers[static_cast<int>(kind)].keyword;
+}
+unsigned integer_repr_bits(IntegerRepr kind) { return kIntegers[static_cast<int>(kind)].bits; }
+bool integer_repr_is_signed(IntegerRepr kind) {
+  return kIntegers[static_cast<int>(kind)].is_signed;
+}
 
 Option<IntegerRepr> integer_repr_from(StringView text) {
-  for (int i = 0; i < 12; ++i)
-    if (text == kIntegerNames[i]) return static_cast<IntegerRepr>(i);
+  for (std::size_t i = 0; i < sizeof kIntegers / sizeof kIntegers[0]; ++i)
+    if (text == kIntegers[i].keyword) return static_cast<IntegerRepr>(i);
   return none;
 }
 

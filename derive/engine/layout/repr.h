@@ -11,20 +11,11 @@
 
 namespace memcraft {
 
-// The twelve integer kinds, in this order.
+// The integer kinds of layout/integers.def, in its order.
 enum class IntegerRepr : std::uint8_t {
-  U8,
-  I8,
-  U16,
-  I16,
-  U32,
-  I32,
-  U64,
-  I64,
-  I128,
-  U128,
-  Usize,
-  Isize
+#define MEMCRAFT_INTEGER(name, keyword, bits, is_signed) name,
+#include "layout/integers.def"
+#undef MEMCRAFT_INTEGER
 };
 
 // The keyword (`u8`, ..., `isize`).
@@ -33,6 +24,9 @@ const char* integer_repr_name(IntegerRepr kind);
 Option<IntegerRepr> integer_repr_from(StringView text);
 // One identifier token, the keyword, at the call site.
 TokenTree print_integer_repr(IntegerRepr kind);
+// The kind's width in bits (`usize` and `isize`: 64, their widest) and whether it is signed.
+unsigned integer_repr_bits(IntegerRepr kind);
+bool integer_repr_is_signed(IntegerRepr kind);
 
 enum class ReprKind : std::uint8_t { Unspecified, C, Transparent, Integer, CWithInteger };
 

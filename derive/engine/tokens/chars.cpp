@@ -69,7 +69,14 @@ std::size_t unicode_ident_continue_at(StringView text, std::size_t at) {
 }
 
 bool can_be_raw(StringView word) {
-  return word != "_" && word != "crate" && word != "self" && word != "super" && word != "Self";
+  static constexpr const char* kNeverRaw[] = {
+#define MEMCRAFT_NEVER_RAW(word) word,
+#include "tokens/never_raw.def"
+#undef MEMCRAFT_NEVER_RAW
+  };
+  for (const char* never : kNeverRaw)
+    if (word == never) return false;
+  return true;
 }
 
 bool is_identifier(StringView text) {

@@ -52,7 +52,7 @@ inline std::size_t ident_continue_end(StringView text, std::size_t at) {
 }
 
 // Whether `text` is one identifier token (a keyword and `_` included), `r#` raw forms too but
-// not the words that cannot be raw (`r#crate`, `r#self`, `r#super`, `r#Self`, `r#_`).
+// not the words that cannot be raw (tokens/never_raw.def: `r#crate` is none).
 bool is_identifier(StringView text);
 // Whether a raw identifier `r#word` may be written.
 bool can_be_raw(StringView word);

@@ -96,6 +96,8 @@ class Expander {
       const TokenTree& t = tmpl[i];
       if (t.is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident()) {
         const QuoteArg* arg = find(tmpl[i + 1].text);
+        // Unknown here, it would count for nothing and leave the repetition empty.
+        if (!arg) template_bug(tmpl_.source, "an unknown #name in a repetition");
         if (arg && arg->is_list()) {
           const std::size_t size = arg->list_size();
           if (count != kNone && size != count)

@@ -52,6 +52,8 @@ TEST(QuoteDeathTest, TemplateBugsStopCheckedBuilds) {
   Vec<TokenStream> one = {tokens("c")};
   EXPECT_DEATH(quote("#[inline] #unknown", {}), "an unknown #name");
   EXPECT_DEATH(quote("#( #a #b )*", {{"a", two}, {"b", one}}), "unequal length");
+  // A misspelt list name would otherwise repeat nothing, silently.
+  EXPECT_DEATH(quote("#( #a #typo )*", {{"a", two}}), "an unknown #name in a repetition");
   EXPECT_DEATH(quote("f(\"open", {}), "does not lex");
 }
 

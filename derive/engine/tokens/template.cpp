@@ -172,7 +172,7 @@ namespace {
 
 // Held while a cache is read or grown; the compiler may run derives on several threads. A spin
 // lock on the compilers' own atomics: the holder never waits for anything, and <mutex> or
-// <atomic> costs every build more than this saves (<atomic> alone was 3% of a unity unit).
+// <atomic> costs every build more than this saves (docs/benchmarks.md).
 class SpinLock {
  public:
   explicit SpinLock(char& word) : word_(word) {

@@ -92,36 +92,37 @@ class WireReader {
       switch (tag) {
         // Single tokens are read into their place at the end of the stream (a failed read ends
         // the request, so a half-read one is never seen).
-        case 'I': {
+        case kWireIdent: {
           TokenTree& t = out->push_slot();
           t = blank;  // a copy of plain data: no constructor calls unoptimised
           t.kind = TokenKind::Ident;
           if (!read_span(t.span) || !read_text(t.text) || t.text.empty()) return false;
           continue;
         }
-        case 'L': {
+        case kWireLiteral: {
           TokenTree& t = out->push_slot();
           t = blank;
           t.kind = TokenKind::Literal;
           if (!read_span(t.span) || !read_text(t.text) || t.text.empty()) return false;
           continue;
         }
-        case 'P': {
+        case kWirePunct: {
           TokenTree& t = out->push_slot();
           t = blank;
           unsigned char ch = 0, spacing = 0;
           t.kind = TokenKind::Punct;
-          if (!read_span(t.span) || !read_u8(ch) || !read_u8(spacing) || spacing > 1) return false;
+          if (!read_span(t.span) || !read_u8(ch) || !read_u8(spacing) || spacing >= kWireSpacings)
+            return false;
           t.ch = static_cast<char>(ch);
           if (!is_punct_char(t.ch)) return false;
-          t.spacing = spacing ? Spacing::Joint : Spacing::Alone;
+          t.spacing = static_cast<Spacing>(spacing);
           continue;
         }
-        case 'G': {
+        case kWireGroup: {
           TokenTree t = blank;
           unsigned char delim = 0;
           t.kind = TokenKind::Group;
-          if (!read_u8(delim) || delim > 3) return false;
+          if (!read_u8(delim) || delim >= kWireDelimiters) return false;
           t.delimiter = static_cast<Delimiter>(delim);
           if (!read_span(t.span) || !read_u32(t.open) || !read_u32(t.close)) return false;
           if (open.size() + 1 > kMaxNesting) {
@@ -132,7 +133,7 @@ class WireReader {
           out = &open.back().contents;  // `open` may have moved
           continue;
         }
-        case 'E': {
+        case kWireEnd: {
           if (open.empty()) return false;
           TokenTree group = open.back().group;
           group.stream = frozen(std::move(open.back().contents));
@@ -141,7 +142,7 @@ class WireReader {
           out->push_back(group);
           continue;
         }
-        case 'C': {
+        case kWireCopy: {
           SpanId span = 0;
           if (!answer_ || !inputs_ || !read_u32(span)) return false;
           const TokenTree* input = find_input(span);
@@ -149,7 +150,7 @@ class WireReader {
           out->push_back(*input);
           continue;
         }
-        case 'T': {
+        case kWireText: {
           std::uint32_t id = 0;
           StringView text;
           if (!answer_ || !read_u32(id) || !read_text(text)) return false;
@@ -159,7 +160,7 @@ class WireReader {
           for (TokenTree& tree : *tokens) out->push_back(std::move(tree));
           continue;
         }
-        case 'R': {
+        case kWireRepeat: {
           std::uint32_t id = 0;
           if (!answer_ || !read_u32(id)) return false;
           const TokenStream* earlier = nullptr;
@@ -197,9 +198,9 @@ void index_inputs(TokenSlice s, Vec<std::pair<SpanId, const TokenTree*>>& out) {
 }
 
 // The answer's bytes, written a byte or a word at a time (inlined writes: a standard string
-// makes a call per byte unoptimised, and a `Vec<char>` measured 9% more engine time per
-// derive). Its buffer is malloc's, not the arena's, so the C entry hands it to the caller as it
-// is.
+// makes a call per byte unoptimised, and a `Vec<char>` costs more engine time per derive,
+// docs/benchmarks.md). Its buffer is malloc's, not the arena's, so the C entry hands it to the
+// caller as it is.
 class WireWriter {
  public:
   WireWriter() { reallocate(1024); }
@@ -334,7 +335,7 @@ class Encoder {
       const std::size_t i = f.index;
       if (i == s.size()) {
         frames.pop_back();
-        if (!frames.empty()) out_.put('E');
+        if (!frames.empty()) out_.put(kWireEnd);
         continue;
       }
       Segment g = is_textable(s[i]) ? segment(s, i) : Segment{0, true};
@@ -361,7 +362,7 @@ class Encoder {
   // A text record of textable tokens only (fragments, puncts and identifiers, written as they
   // print), numbered 0; returns where its number is, for a run that may come back.
   std::size_t text(const TokenTree* first, std::size_t length) {
-    out_.put('T');
+    out_.put(kWireText);
     const std::size_t number_at = out_.size();
     out_.put_u32(0);
     const std::size_t length_at = out_.size();
@@ -384,7 +385,7 @@ class Encoder {
   void run(const TokenTree* first, std::size_t length) {
     const std::size_t r = find(first, length);
     if (r < runs_.size()) {
-      out_.put('R');
+      out_.put(kWireRepeat);
       repeats_.push_back(Repeat{r, out_.size()});
       out_.put_u32(0);
       return;
@@ -418,7 +419,7 @@ void Encoder::tree(const TokenTree& t) {
   // single tokens: a group copied from the request may hold other tokens by now.
   if (t.from_input && t.span != kCallSite && t.kind != TokenKind::Group &&
       t.kind != TokenKind::Fragment) {
-    out.put('C');
+    out.put(kWireCopy);
     out.put_u32(t.span);
     return;
   }
@@ -431,23 +432,23 @@ void Encoder::tree(const TokenTree& t) {
   }
   switch (t.kind) {
     case TokenKind::Ident:
-      out.put('I');
+      out.put(kWireIdent);
       out.put_u32(t.span);
       out.put_text(t.text);
       break;
     case TokenKind::Literal:
-      out.put('L');
+      out.put(kWireLiteral);
       out.put_u32(t.span);
       out.put_text(t.text);
       break;
     case TokenKind::Punct:
-      out.put('P');
+      out.put(kWirePunct);
       out.put_u32(t.span);
       out.put(t.ch);
-      out.put(static_cast<char>(t.spacing == Spacing::Joint ? 1 : 0));
+      out.put(static_cast<char>(t.spacing));
       break;
     case TokenKind::Group:  // its contents and end mark follow
-      out.put('G');
+      out.put(kWireGroup);
       out.put(static_cast<char>(t.delimiter));
       out.put_u32(t.span);
       out.put_u32(t.open);

@@ -1,4 +1,5 @@
-// The bridge's wire format, shared with derive/src/lib.rs.
+// The bridge's wire format, shared with derive/src/wire.rs. Its tag bytes and the numbers of
+// delimiters and spacings are in tokens/wire.def, which both sides are built from.
 //
 // A stream is a sequence of entries, each starting with a tag byte; integers are u32 little
 // endian:
@@ -30,6 +31,31 @@
 #include "tokens/token.h"
 
 namespace memcraft {
+
+// Each record's tag byte: `kWireIdent` is 'I'.
+enum WireTag : unsigned char {
+#define MEMCRAFT_WIRE_TAG(name, byte) kWire##name = byte,
+#include "tokens/wire.def"
+};
+
+// The wire numbers a delimiter and a spacing by their values in token.h.
+#define MEMCRAFT_WIRE_DELIMITER(name, number)                \
+  static_assert(static_cast<int>(Delimiter::name) == number, \
+                "tokens/wire.def numbers Delimiter::" #name " as token.h does");
+#define MEMCRAFT_WIRE_SPACING(name, number)                \
+  static_assert(static_cast<int>(Spacing::name) == number, \
+                "tokens/wire.def numbers Spacing::" #name " as token.h does");
+#include "tokens/wire.def"
+
+// How many delimiters and spacings the wire has: a larger number is malformed.
+constexpr unsigned kWireDelimiters = 0
+#define MEMCRAFT_WIRE_DELIMITER(name, number) +1
+#include "tokens/wire.def"
+    ;
+constexpr unsigned kWireSpacings = 0
+#define MEMCRAFT_WIRE_SPACING(name, number) +1
+#include "tokens/wire.def"
+    ;
 
 // Reads a request. Fails on any malformed input (unknown tag, truncated entry, unbalanced end
 // mark, a character no punct has, nesting past the depth limit). Span ids are not checked here:

@@ -1,5 +1,6 @@
 #include "traits/any_bit_pattern.h"
 
+#include "base/derives.h"
 #include "checks/field_obligations.h"
 #include "front/crate_path.h"
 #include "layout/shape.h"
@@ -7,7 +8,7 @@
 namespace memcraft {
 
 Result<TokenStream> AnyBitPattern::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
-  return crate_item_path(crate_path, "AnyBitPattern");
+  return crate_item_path(crate_path, runtime_trait(MEMCRAFT_ANY_BIT_PATTERN));
 }
 
 Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, TokenSlice crate_path,

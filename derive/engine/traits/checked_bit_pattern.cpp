@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/derives.h"
 #include "base/text.h"
 #include "checks/field_obligations.h"
 #include "front/crate_path.h"
@@ -41,7 +42,7 @@ TokenTree generated_doc() {
 }
 
 Result<TokenStream> CheckedBitPattern::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
-  return crate_item_path(crate_path, "CheckedBitPattern");
+  return crate_item_path(crate_path, runtime_trait(MEMCRAFT_CHECKED_BIT_PATTERN));
 }
 
 Status CheckedBitPattern::check_attributes(const DeriveItem& body,

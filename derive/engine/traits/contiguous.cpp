@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/derives.h"
 #include "base/sort.h"
 #include "base/text.h"
 #include "base/vec.h"
@@ -35,39 +36,9 @@ Text not_contiguous_message(Vec<i128> values) {
 // range is computed from (`#[repr(u8)]` with 255 and 256 would publish 255..=0). `usize` and
 // `isize` are taken at 64 bits.
 bool fits(IntegerRepr kind, i128 value) {
-  unsigned bits = 64;
-  bool is_signed = false;
-  switch (kind) {
-    case IntegerRepr::I8:
-      is_signed = true;
-      [[fallthrough]];
-    case IntegerRepr::U8:
-      bits = 8;
-      break;
-    case IntegerRepr::I16:
-      is_signed = true;
-      [[fallthrough]];
-    case IntegerRepr::U16:
-      bits = 16;
-      break;
-    case IntegerRepr::I32:
-      is_signed = true;
-      [[fallthrough]];
-    case IntegerRepr::U32:
-      bits = 32;
-      break;
-    case IntegerRepr::I64:
-    case IntegerRepr::Isize:
-      is_signed = true;
-      break;
-    case IntegerRepr::U64:
-    case IntegerRepr::Usize:
-      break;
-    case IntegerRepr::I128:
-      return true;
-    case IntegerRepr::U128:
-      return value >= 0;
-  }
+  const unsigned bits = integer_repr_bits(kind);
+  const bool is_signed = integer_repr_is_signed(kind);
+  if (bits == 128) return is_signed || value >= 0;
   if (is_signed) {
     const i128 half = static_cast<i128>(static_cast<u128>(1) << (bits - 1));
     return value >= -half && value < half;
@@ -78,7 +49,7 @@ bool fits(IntegerRepr kind, i128 value) {
 }  // namespace
 
 Result<TokenStream> Contiguous::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
-  return crate_item_path(crate_path, "Contiguous");
+  return crate_item_path(crate_path, runtime_trait(MEMCRAFT_CONTIGUOUS));
 }
 
 Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, TokenSlice crate_path) {

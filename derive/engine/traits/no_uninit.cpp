@@ -1,5 +1,6 @@
 #include "traits/no_uninit.h"
 
+#include "base/derives.h"
 #include "checks/field_obligations.h"
 #include "checks/padding.h"
 #include "front/crate_path.h"
@@ -11,7 +12,7 @@
 namespace memcraft {
 
 Result<TokenStream> NoUninit::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
-  return crate_item_path(crate_path, "NoUninit");
+  return crate_item_path(crate_path, runtime_trait(MEMCRAFT_NO_UNINIT));
 }
 
 Status NoUninit::check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes) {

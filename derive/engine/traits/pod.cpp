@@ -1,5 +1,6 @@
 #include "traits/pod.h"
 
+#include "base/derives.h"
 #include "checks/field_obligations.h"
 #include "checks/padding.h"
 #include "front/crate_path.h"
@@ -9,7 +10,7 @@
 namespace memcraft {
 
 Result<TokenStream> Pod::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
-  return crate_item_path(crate_path, "Pod");
+  return crate_item_path(crate_path, runtime_trait(MEMCRAFT_POD));
 }
 
 Status Pod::check_attributes(const DeriveItem& /*body*/, const Vec<Attribute>& attributes) {

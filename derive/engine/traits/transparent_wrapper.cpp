@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/derives.h"
 #include "base/text.h"
 #include "front/crate_path.h"
 #include "layout/discriminant_helpers.h"
@@ -68,8 +69,9 @@ Result<TokenStream> TransparentWrapper::ident(const DeriveItem& item, TokenSlice
   MC_TRY(const Fields* fields, get_struct_fields(item));
   Option<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
   if (!wrapped) return SpannedError::call_site(kNeedsAttribute);
-  return quote("#path<#wrapped>", {{"path", crate_item_path(crate_path, "TransparentWrapper")},
-                                   {"wrapped", wrapped->ty}});
+  return quote("#path<#wrapped>",
+               {{"path", crate_item_path(crate_path, runtime_trait(MEMCRAFT_TRANSPARENT_WRAPPER))},
+                {"wrapped", wrapped->ty}});
 }
 
 Status TransparentWrapper::check_attributes(const DeriveItem& /*body*/,

@@ -1,5 +1,6 @@
 #include "traits/zeroable.h"
 
+#include "base/derives.h"
 #include "checks/field_obligations.h"
 #include "front/crate_path.h"
 #include "layout/discriminant.h"
@@ -18,7 +19,7 @@ Result<const Variant*> get_zero_variant(const Vec<Variant>& variants) {
 }
 
 Result<TokenStream> Zeroable::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
-  return crate_item_path(crate_path, "Zeroable");
+  return crate_item_path(crate_path, runtime_trait(MEMCRAFT_ZEROABLE));
 }
 
 Option<Fields> Zeroable::perfect_derive_fields(const DeriveItem& item) {

@@ -11,7 +11,7 @@ extern "C" {
 
 /* The derives, numbered in the order of base/derives.def. */
 enum memcraft_derive {
-#define MEMCRAFT_DERIVE(name, constant, entry, attr1, attr2) MEMCRAFT_##constant,
+#define MEMCRAFT_DERIVE(name, constant, entry, runs, trait, attr1, attr2) MEMCRAFT_##constant,
 #include "base/derives.def"
 #undef MEMCRAFT_DERIVE
   MEMCRAFT_DERIVE_COUNT
