@@ -87,6 +87,7 @@
 //! The crate is `no_std` and has no dependencies besides the derive crate.
 
 #![no_std]
+#![cfg_attr(docsrs, feature(doc_cfg))]
 #![deny(missing_docs)]
 #![deny(unsafe_op_in_unsafe_fn)]
 
@@ -104,30 +105,43 @@ mod contiguous;
 pub mod derive;
 mod error;
 mod impls;
+#[cfg(feature = "std")]
+mod io;
 mod layout;
 mod no_uninit;
 #[cfg(feature = "alloc")]
 mod owned;
 mod pod;
+mod prefix;
 mod transparent;
 mod zeroable;
 
 pub use any_bit_pattern::AnyBitPattern;
 pub use cast::{
-    bytes_of, bytes_of_mut, cast, cast_mut, cast_ref, cast_slice, cast_slice_mut, from_bytes,
-    from_bytes_mut, read_from_bytes, try_cast, try_cast_mut, try_cast_ref, try_cast_slice,
-    try_cast_slice_mut, try_from_bytes, try_from_bytes_mut, try_read_from_bytes, zeroed,
+    bytes_of, bytes_of_mut, cast, cast_mut, cast_ref, cast_slice, cast_slice_mut, fill_zeroes,
+    from_bytes, from_bytes_mut, read_from_bytes, try_cast, try_cast_mut, try_cast_ref,
+    try_cast_slice, try_cast_slice_mut, try_from_bytes, try_from_bytes_mut, try_read_from_bytes,
+    zeroed,
 };
 pub use checked_bit_pattern::CheckedBitPattern;
 pub use contiguous::Contiguous;
 pub use error::CastError;
+#[cfg(feature = "std")]
+pub use io::{read_from_io, write_to_io};
 pub use no_uninit::NoUninit;
 #[cfg(feature = "alloc")]
 pub use owned::{
-    cast_box, cast_slice_box, cast_vec, try_cast_box, try_cast_slice_box, try_cast_vec, zeroed_box,
-    zeroed_slice_box, zeroed_vec,
+    cast_box, cast_slice_box, cast_vec, collect_vec, try_cast_box, try_cast_slice_box,
+    try_cast_vec, try_collect_vec, try_zeroed_box, try_zeroed_extend, try_zeroed_slice_box,
+    try_zeroed_vec, zeroed_box, zeroed_extend, zeroed_slice_box, zeroed_vec,
 };
 pub use pod::Pod;
+pub use prefix::{
+    from_prefix, from_prefix_mut, from_suffix, from_suffix_mut, read_from_prefix, read_from_suffix,
+    slice_from_prefix, try_from_prefix, try_from_prefix_mut, try_from_suffix, try_from_suffix_mut,
+    try_read_from_prefix, try_read_from_suffix, try_slice_from_prefix, try_write_to,
+    try_write_to_prefix, write_to, write_to_prefix,
+};
 pub use transparent::TransparentWrapper;
 pub use zeroable::Zeroable;
 
@@ -282,30 +296,39 @@ pub const fn __sum_of_sizes(sizes: &[usize]) -> usize {
 }
 
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/any_bit_pattern.md")]
 pub use memcraft_derive::AnyBitPattern;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/byte_eq.md")]
 pub use memcraft_derive::ByteEq;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/byte_hash.md")]
 pub use memcraft_derive::ByteHash;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/checked_bit_pattern.md")]
 pub use memcraft_derive::CheckedBitPattern;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/contiguous.md")]
 pub use memcraft_derive::Contiguous;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/no_uninit.md")]
 pub use memcraft_derive::NoUninit;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/pod.md")]
 pub use memcraft_derive::Pod;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/transparent_wrapper.md")]
 pub use memcraft_derive::TransparentWrapper;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/zeroable.md")]
 pub use memcraft_derive::Zeroable;
 
