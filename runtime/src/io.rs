@@ -10,8 +10,8 @@ use crate::{AnyBitPattern, NoUninit};
 ///
 /// The reader is read until the value is complete (through [`io::Read::read_exact`], so
 /// short reads and interruptions are retried); a stream that ends first gives
-/// [`io::ErrorKind::UnexpectedEof`], after which the bytes it had are consumed. A zero-sized
-/// `T` reads nothing.
+/// [`io::ErrorKind::UnexpectedEof`], and how much of it was consumed is up to the reader, as
+/// with `read_exact`. A zero-sized `T` reads nothing.
 ///
 /// ```
 /// # fn main() -> std::io::Result<()> {
