@@ -45,7 +45,7 @@ impl Checking {
     fn forget(&self, pointer: *mut u8, layout: Layout) -> Option<Layout> {
         let mut live = self.live.lock().unwrap_or_else(|e| e.into_inner());
         let slot = live.iter_mut().find(|slot| slot.0 == pointer as usize)?;
-        let (_, size, align) = std::mem::replace(slot, (0, 0, 0));
+        let (_, size, align) = std::mem::take(slot);
         if (size, align) == (layout.size(), layout.align()) {
             return None;
         }

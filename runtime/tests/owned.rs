@@ -230,8 +230,8 @@ fn collect_vec_copies_any_address_into_aligned_elements() {
     let words = |bytes: &[u8]| -> Vec<u32> {
         bytes.chunks(4).map(|c| u32::from_ne_bytes(c.try_into().unwrap())).collect()
     };
-    // (input, expected)
-    let cases: [(&[u8], Result<Vec<u32>, CastError>); 6] = [
+    type Case<'a> = (&'a [u8], Result<Vec<u32>, CastError>);
+    let cases: [Case<'_>; 6] = [
         (buffer.aligned(0), Ok(vec![])),
         (buffer.aligned(4), Ok(words(&raw[..4]))),
         (buffer.misaligned(16), Ok(words(&raw[1..17]))),
