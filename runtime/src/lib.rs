@@ -332,7 +332,8 @@ pub use memcraft_derive::TransparentWrapper;
 #[doc = include_str!("../docs/zeroable.md")]
 pub use memcraft_derive::Zeroable;
 
-// The README's example is compiled and run with the doctests.
+// The crate README's example is compiled and run with the doctests (the repository's README
+// with those of the end-to-end tests crate).
 #[cfg(all(doctest, feature = "derive"))]
-#[doc = include_str!("../../README.md")]
+#[doc = include_str!("../README.md")]
 pub struct ReadmeExamples;
