@@ -71,10 +71,22 @@
 //!   [`read_from_bytes`] for input at any address.
 //! - Values and references: [`cast`], [`cast_ref`], [`cast_mut`].
 //! - Slices: [`cast_slice`], [`cast_slice_mut`].
-//! - Owned (feature `alloc`): `zeroed_box`, `zeroed_slice_box`, `zeroed_vec`, `cast_box`,
-//!   `cast_slice_box` and `cast_vec`, each fallible one with its `try_` form returning the
-//!   input beside the error.
-//! - Validating casts into [`CheckedBitPattern`] types: the module [`checked`].
+//! - Binary data, a value at the front or the back of a buffer and the rest given back:
+//!   [`from_prefix`], [`from_suffix`] and their `_mut` forms, [`read_from_prefix`] and
+//!   [`read_from_suffix`] for input at any address, [`slice_from_prefix`] for `count`
+//!   elements; and the other way, [`write_to`] (exactly the value's size) and
+//!   [`write_to_prefix`] (the rest given back to write what follows).
+//! - Zeroes: [`zeroed`], [`fill_zeroes`].
+//! - Owned (feature `alloc`): `zeroed_box`, `zeroed_slice_box`, `zeroed_vec`,
+//!   `zeroed_extend`, `cast_box`, `cast_slice_box` and `cast_vec`, each fallible one with its
+//!   `try_` form (the casts return the input beside the error; the zeroed allocations report
+//!   [`SizeOverflow`](CastError::SizeOverflow) and
+//!   [`AllocationFailed`](CastError::AllocationFailed)), and `collect_vec`, which copies
+//!   bytes at any address into a vector of aligned elements.
+//! - Streams (feature `std`): `read_from_io` and `write_to_io`, over any `std::io::Read` and
+//!   `std::io::Write`.
+//! - Validating casts into [`CheckedBitPattern`] types: the module [`checked`], with a twin
+//!   of every function above that makes values from bytes.
 //!
 //! # Features
 //!
@@ -82,7 +94,7 @@
 //!   `AnyBitPattern`, `Zeroable`, `NoUninit`, `CheckedBitPattern`, `TransparentWrapper`,
 //!   `Contiguous`) and `ByteEq` / `ByteHash` (equality and hashing by bytes).
 //! - `alloc`: the owned forms, and `Zeroable` for `Option<Box<T>>`.
-//! - `std`: `alloc`, and `std::error::Error` for [`CastError`].
+//! - `std`: `alloc`, the stream reads and writes, and `std::error::Error` for [`CastError`].
 //!
 //! The crate is `no_std` and has no dependencies besides the derive crate.
 
