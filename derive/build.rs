@@ -212,10 +212,7 @@ fn env_var(name: &str) -> Option<String> {
 
 /// A tool variable under the first of its names that is set, each name read reported to cargo.
 fn tool_var(var: &str, target: &str, cargo: &mut String) -> Option<String> {
-    match tool_setting(var, target, cargo) {
-        Some((_, value)) => Some(value),
-        None => None,
-    }
+    tool_setting(var, target, cargo).map(|(_, value)| value)
 }
 
 /// As `tool_var`, with the name the value was found under.

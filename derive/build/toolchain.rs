@@ -254,10 +254,7 @@ pub fn read_variable(
     target: &str,
     lookup: impl FnMut(&str) -> Option<String>,
 ) -> Option<String> {
-    match read_setting(var, target, lookup) {
-        Some((_, value)) => Some(value),
-        None => None,
-    }
+    read_setting(var, target, lookup).map(|(_, value)| value)
 }
 
 /// The first of `variable_names` that `lookup` finds set and not blank, as the name it was
