@@ -94,9 +94,9 @@ fn run(cargo: &mut String) -> Result<(), String> {
     }
     write_tables(&engine, &out_dir)?;
 
-    let cxx = tool_var("CXX", &target, cargo);
+    let cxx = tool_setting("CXX", &target, cargo);
     let cxxflags = tool_var("CXXFLAGS", &target, cargo);
-    let ar = tool_var("AR", &target, cargo);
+    let ar = tool_setting("AR", &target, cargo);
 
     let compilers = find_compilers(cxx, &target_env)?;
 
@@ -171,12 +171,12 @@ fn run(cargo: &mut String) -> Result<(), String> {
         return Err(failures.trim_end().to_string());
     };
 
-    let archiver = match ar {
-        Some(ar) => ar,
-        None => toolchain::default_archiver(family, &compiler.name).to_string(),
+    let (archiver, ar_variable) = match ar {
+        Some((name, ar)) => (ar, Some(name)),
+        None => (toolchain::default_archiver(family, &compiler.name).to_string(), None),
     };
     let library = out_dir.join(toolchain::library_file(family, "memcraft_engine"));
-    archive(&archiver, &objects, &library)?;
+    archive(&archiver, ar_variable.as_deref(), &objects, &library)?;
 
     directive(cargo, &["rustc-link-search=native=", &out_dir.to_string_lossy()]);
     directive(cargo, &["rustc-link-lib=static=memcraft_engine"]);
@@ -197,7 +197,12 @@ fn env_var(name: &str) -> Option<String> {
 
 /// A tool variable under the first of its names that is set, each name read reported to cargo.
 fn tool_var(var: &str, target: &str, cargo: &mut String) -> Option<String> {
-    toolchain::read_variable(var, target, |name| {
+    tool_setting(var, target, cargo).map(|(_, value)| value)
+}
+
+/// As `tool_var`, with the name the value was found under.
+fn tool_setting(var: &str, target: &str, cargo: &mut String) -> Option<(String, String)> {
+    toolchain::read_setting(var, target, |name| {
         directive(cargo, &["rerun-if-env-changed=", name]);
         env_var(name)
     })
@@ -366,6 +371,8 @@ struct Compiler {
     program: String,
     args: Vec<String>,
     name: String,
+    /// The variable that named it (`CXX`, `HOST_CXX`, `CXX_<target>`...), if one did.
+    variable: Option<String>,
 }
 
 fn no_compiler(target_env: &str) -> String {
@@ -391,8 +398,11 @@ fn no_compiler(target_env: &str) -> String {
 
 /// The compiler the user named, or else every default one on PATH, in order, each file once
 /// (`c++` is often `g++` under another name).
-fn find_compilers(cxx: Option<String>, target_env: &str) -> Result<Vec<Compiler>, String> {
-    if let Some(cxx) = cxx {
+fn find_compilers(
+    cxx: Option<(String, String)>,
+    target_env: &str,
+) -> Result<Vec<Compiler>, String> {
+    if let Some((variable, cxx)) = cxx {
         let mut args = words(&cxx);
         let program = if args.is_empty() { String::new() } else { args.remove(0) };
         let mut name = &program;
@@ -405,7 +415,7 @@ fn find_compilers(cxx: Option<String>, target_env: &str) -> Result<Vec<Compiler>
             }
         }
         let name = name.clone();
-        return Ok(vec![Compiler { program, args, name }]);
+        return Ok(vec![Compiler { program, args, name, variable: Some(variable) }]);
     }
     let mut compilers = Vec::new();
     let mut files: Vec<PathBuf> = Vec::new();
@@ -417,7 +427,12 @@ fn find_compilers(cxx: Option<String>, target_env: &str) -> Result<Vec<Compiler>
         }
         files.push(file);
         let program = candidate.to_string();
-        compilers.push(Compiler { name: program.clone(), program, args: Vec::new() });
+        compilers.push(Compiler {
+            name: program.clone(),
+            program,
+            args: Vec::new(),
+            variable: None,
+        });
     }
     if compilers.is_empty() {
         return Err(no_compiler(target_env));
@@ -487,7 +502,7 @@ fn compile_all(
         );
         match start(&build.compiler.program, &build.compiler.args, &args) {
             Ok(child) => running.push(child),
-            Err(e) => return Err(spawn_error(&build.compiler.program, e)),
+            Err(e) => return Err(spawn_error(build.compiler, e)),
         }
         objects.push(object);
     }
@@ -498,7 +513,13 @@ fn compile_all(
     if failures.is_empty() {
         Ok(objects)
     } else {
-        Err(concat(&["the C++ engine failed to compile\n", &failures]))
+        let named_by = match &build.compiler.variable {
+            Some(variable) => {
+                concat(&[" with `", &build.compiler.program, "`, named by ", variable])
+            }
+            None => String::new(),
+        };
+        Err(concat(&["the C++ engine failed to compile", &named_by, "\n", &failures]))
     }
 }
 
@@ -546,19 +567,23 @@ fn warnings(stream: &[u8], source_name: &str, cargo: &mut String) {
     }
 }
 
-fn spawn_error(program: &str, error: io::Error) -> String {
+fn spawn_error(compiler: &Compiler, error: io::Error) -> String {
+    let variable = compiler.variable.as_deref();
+    let text = error.to_string();
+    let message = toolchain::cannot_run("compiler", &compiler.program, variable, "CXX", &text);
     if error.kind() == io::ErrorKind::NotFound {
-        concat(&[
-            "memcraft-derive needs a C++17 compiler: cannot run `",
-            program,
-            "` (set CXX to one that exists)",
-        ])
+        concat(&["memcraft-derive needs a C++17 compiler: ", &message])
     } else {
-        concat(&["cannot run `", program, "`: ", &error.to_string()])
+        message
     }
 }
 
-fn archive(archiver: &str, objects: &[PathBuf], library: &Path) -> Result<(), String> {
+fn archive(
+    archiver: &str,
+    variable: Option<&str>,
+    objects: &[PathBuf],
+    library: &Path,
+) -> Result<(), String> {
     // A fresh archive: `ar` only adds and replaces members, and the set of objects may shrink.
     let _ = fs::remove_file(library);
     let mut leading = words(archiver);
@@ -572,7 +597,7 @@ fn archive(archiver: &str, objects: &[PathBuf], library: &Path) -> Result<(), St
         Ok(output) => output,
         Err(e) => {
             let error = e.to_string();
-            return Err(concat(&["cannot run the archiver `", archiver, "` (set AR): ", &error]));
+            return Err(toolchain::cannot_run("archiver", archiver, variable, "AR", &error));
         }
     };
     if !output.status.success() {

@@ -252,16 +252,43 @@ pub fn variable_names(var: &str, target: &str) -> Vec<String> {
 pub fn read_variable(
     var: &str,
     target: &str,
-    mut lookup: impl FnMut(&str) -> Option<String>,
+    lookup: impl FnMut(&str) -> Option<String>,
 ) -> Option<String> {
+    read_setting(var, target, lookup).map(|(_, value)| value)
+}
+
+/// The first of `variable_names` that `lookup` finds set and not blank, as the name it was
+/// found under and its value: messages about the tool name that variable.
+pub fn read_setting(
+    var: &str,
+    target: &str,
+    mut lookup: impl FnMut(&str) -> Option<String>,
+) -> Option<(String, String)> {
     for name in variable_names(var, target) {
         if let Some(value) = lookup(&name) {
             if !value.trim().is_empty() {
-                return Some(value);
+                return Some((name, value));
             }
         }
     }
     None
+}
+
+/// Why a tool could not be started: `what` (`compiler`, `archiver`) and its program, with the
+/// variable that named it (`variable`, one of `variable_names(var, ..)`), or else `var`, the
+/// one to set to choose another.
+pub fn cannot_run(
+    what: &str,
+    program: &str,
+    variable: Option<&str>,
+    var: &str,
+    error: &str,
+) -> String {
+    let advice = match variable {
+        Some(name) => concat(&[" named by ", name, " (set ", name, " to one that runs)"]),
+        None => concat(&[" (set ", var, " to one that runs)"]),
+    };
+    concat(&["cannot run the ", what, " `", program, "`", &advice, ": ", error])
 }
 
 /// The parts joined into one string.

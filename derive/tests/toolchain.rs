@@ -195,6 +195,9 @@ fn tool_variables_are_read_in_order() {
         });
         assert_eq!(value, Some(format!("from {}", all[first_set])));
         assert_eq!(read, all[..=first_set]);
+        let setting = toolchain::read_setting("CXX", target, |name| env.get(name).cloned());
+        let expected = (all[first_set].to_string(), format!("from {}", all[first_set]));
+        assert_eq!(setting, Some(expected));
     }
     let blank = toolchain::read_variable("AR", target, |name| {
         if name == "AR" {
@@ -205,6 +208,31 @@ fn tool_variables_are_read_in_order() {
     });
     assert_eq!(blank.as_deref(), Some("llvm-ar"));
     assert_eq!(toolchain::read_variable("AR", target, |_| None), None);
+}
+
+/// A tool that cannot be started is reported with the variable that named it, since setting
+/// another of the names would not change what is read.
+#[test]
+fn tools_that_cannot_run_name_the_variable_read() {
+    let cases = [
+        (
+            Some("HOST_CXX"),
+            "cannot run the compiler `g++-99` named by HOST_CXX (set HOST_CXX to one that runs): gone",
+        ),
+        (
+            Some("CXX_x86_64-unknown-linux-gnu"),
+            "cannot run the compiler `g++-99` named by CXX_x86_64-unknown-linux-gnu \
+             (set CXX_x86_64-unknown-linux-gnu to one that runs): gone",
+        ),
+        (None, "cannot run the compiler `g++-99` (set CXX to one that runs): gone"),
+    ];
+    for (variable, expected) in cases {
+        assert_eq!(toolchain::cannot_run("compiler", "g++-99", variable, "CXX", "gone"), expected);
+    }
+    assert_eq!(
+        toolchain::cannot_run("archiver", "ar", None, "AR", "gone"),
+        "cannot run the archiver `ar` (set AR to one that runs): gone"
+    );
 }
 
 fn find_program(names: &[&str]) -> Option<std::path::PathBuf> {

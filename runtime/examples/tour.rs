@@ -1,4 +1,5 @@
-//! A short tour: the nine derives on types a program might really have, and what each buys.
+//! A short tour: the nine derives on types a program might really have, and what each buys,
+//! then a binary file parsed in place and written back out.
 //!
 //! Run it with `cargo run --example tour`.
 
@@ -59,6 +60,27 @@ enum Opcode {
     Jump,
 }
 
+/// The header at the front of a sensor log: a magic number, a version and the number of
+/// readings that follow, every field big-endian. Byte arrays keep the struct free of padding
+/// and alignment, so it can be viewed at any offset of a buffer.
+#[derive(Clone, Copy, Debug, Pod, Zeroable)]
+#[repr(C)]
+struct LogHeader {
+    magic: [u8; 4],
+    version: [u8; 2],
+    flags: [u8; 2],
+    count: [u8; 4],
+}
+
+/// One reading of the log, after the header.
+#[derive(Clone, Copy, Debug, Pod, Zeroable)]
+#[repr(C)]
+struct Reading {
+    sensor: [u8; 2],
+    tenths_celsius: [u8; 2],
+    seconds: [u8; 4],
+}
+
 /// A cache key compared and hashed as its bytes.
 #[derive(Clone, Copy, Debug, NoUninit, ByteEq, ByteHash)]
 #[repr(C)]
@@ -84,13 +106,13 @@ fn main() {
 
     let wire = [2u8, 1, 0x40, 0x00];
     match checked::try_from_bytes::<Header>(&wire) {
-        Ok(h) => println!("CheckedBitPattern:  {:02x?} is a valid header: {:?}", wire, h),
+        Ok(h) => println!("CheckedBitPattern:  {} is a valid header: {:?}", hex_list(&wire), h),
         Err(e) => println!("CheckedBitPattern:  unexpected error {}", e),
     }
     let bad = [7u8, 1, 0, 0];
     match checked::try_from_bytes::<Header>(&bad) {
         Ok(h) => println!("CheckedBitPattern:  unexpectedly valid {:?}", h),
-        Err(e) => println!("CheckedBitPattern:  {:02x?} is refused: {}", bad, e),
+        Err(e) => println!("CheckedBitPattern:  {} is refused: {}", hex_list(&bad), e),
     }
     let kinds = [PacketKind::Hello, PacketKind::Data, PacketKind::Bye];
     println!(
@@ -114,8 +136,10 @@ fn main() {
     let decoded: Vec<Option<Opcode>> =
         [0x10u8, 0x13, 0x14].iter().map(|&b| Opcode::from_integer(b)).collect();
     println!(
-        "Contiguous:         {:?} encodes as {:02x?}; 0x10, 0x13, 0x14 decode to {:?}",
-        program, encoded, decoded
+        "Contiguous:         {:?} encodes as {}; 0x10, 0x13, 0x14 decode to {:?}",
+        program,
+        hex_list(&encoded),
+        decoded
     );
 
     let keys: HashSet<CacheKey> = [
@@ -129,4 +153,76 @@ fn main() {
         "ByteEq + ByteHash:  3 keys, {} distinct, compared and hashed as their 8 bytes",
         keys.len()
     );
+
+    binary_log();
+}
+
+/// A sensor log as it arrives from a file or a socket: parsed in place, without copying a
+/// reading, then written back out with one value changed.
+fn binary_log() {
+    let mut file = Vec::new();
+    file.extend_from_slice(b"SLOG");
+    file.extend_from_slice(&1u16.to_be_bytes());
+    file.extend_from_slice(&0u16.to_be_bytes());
+    file.extend_from_slice(&3u32.to_be_bytes());
+    for (sensor, tenths, seconds) in [(1u16, 215i16, 60u32), (2, -40, 61), (1, 218, 120)] {
+        file.extend_from_slice(&sensor.to_be_bytes());
+        file.extend_from_slice(&tenths.to_be_bytes());
+        file.extend_from_slice(&seconds.to_be_bytes());
+    }
+
+    println!();
+    let (header, body) = memcraft::from_prefix::<LogHeader>(&file);
+    let count = u32::from_be_bytes(header.count);
+    println!(
+        "Parsing:            magic {:#010x} ({:?}), version {}, {} readings",
+        u32::from_be_bytes(header.magic),
+        std::str::from_utf8(&header.magic).unwrap_or("?"),
+        u16::from_be_bytes(header.version),
+        count
+    );
+    let (readings, rest) = memcraft::slice_from_prefix::<Reading>(body, count as usize);
+    for reading in readings {
+        println!(
+            "                    sensor {:#06x} at {:>3} s: {:>5.1} °C",
+            u16::from_be_bytes(reading.sensor),
+            u32::from_be_bytes(reading.seconds),
+            f64::from(i16::from_be_bytes(reading.tenths_celsius)) / 10.0
+        );
+    }
+    println!("                    {} bytes left after the readings", rest.len());
+
+    match memcraft::try_slice_from_prefix::<Reading>(&body[..20], count as usize) {
+        Ok(_) => println!("Parsing:            a truncated log parsed"),
+        Err(e) => println!("Parsing:            a log cut short is refused: {}", e),
+    }
+    // The same header from a stream (a file, a socket): read once, exactly its bytes.
+    let mut stream = &file[..];
+    let streamed: LogHeader = memcraft::read_from_io(&mut stream).expect("a whole header");
+    println!(
+        "Reading:            a header of {} readings from a stream, {} bytes left in it",
+        u32::from_be_bytes(streamed.count),
+        stream.len()
+    );
+
+    // Written back out: the header, then each reading, the second one corrected.
+    let mut out = vec![0u8; file.len()];
+    let mut rest = memcraft::write_to_prefix(header, &mut out);
+    for (i, reading) in readings.iter().enumerate() {
+        let mut reading = *reading;
+        if i == 1 {
+            reading.tenths_celsius = (-35i16).to_be_bytes();
+        }
+        rest = memcraft::write_to_prefix(&reading, rest);
+    }
+    let hex: String = out.iter().map(|b| format!("{:02x}", b)).collect();
+    println!("Writing:            0x{}", hex);
+    let changed: Vec<usize> = (0..out.len()).filter(|&i| out[i] != file[i]).collect();
+    println!("                    {} bytes out, bytes {:?} changed", out.len(), changed);
+}
+
+/// Bytes as `[0x02, 0x01]`.
+fn hex_list(bytes: &[u8]) -> String {
+    let items: Vec<String> = bytes.iter().map(|b| format!("{:#04x}", b)).collect();
+    format!("[{}]", items.join(", "))
 }

@@ -9,7 +9,7 @@ use crate::{AnyBitPattern, NoUninit, Zeroable};
 
 /// Whether `pointer` is a valid address for a `B`.
 #[inline(always)]
-fn is_aligned_for<B>(pointer: *const u8) -> bool {
+pub(crate) fn is_aligned_for<B>(pointer: *const u8) -> bool {
     pointer as usize % align_of::<B>() == 0
 }
 
@@ -373,4 +373,27 @@ pub fn cast_slice_mut<A: NoUninit + AnyBitPattern, B: NoUninit + AnyBitPattern>(
 #[inline]
 pub fn zeroed<T: Zeroable>() -> T {
     T::zeroed()
+}
+
+/// Sets every element of a slice to its all-zero value.
+///
+/// Types without drop glue get their bytes zeroed in one go; the others (such as
+/// `Option<Box<T>>`) are assigned one by one, so that the values they held are dropped.
+///
+/// ```
+/// let mut samples = [1.5f32, -2.0, 8.0];
+/// memcraft::fill_zeroes(&mut samples[1..]);
+/// assert_eq!(samples, [1.5, 0.0, 0.0]);
+/// ```
+#[inline]
+pub fn fill_zeroes<T: Zeroable>(elements: &mut [T]) {
+    if core::mem::needs_drop::<T>() {
+        for element in elements {
+            *element = T::zeroed();
+        }
+    } else {
+        // SAFETY: the slice's elements are writable, and all zeros is a valid `T`; the values
+        // overwritten need no drop.
+        unsafe { ptr::write_bytes(elements.as_mut_ptr(), 0, elements.len()) };
+    }
 }

@@ -25,6 +25,11 @@ pub enum CastError {
     TrailingBytes,
     /// The bytes are not a valid bit pattern of the output type (checked casts only).
     InvalidBitPattern,
+    /// The size in bytes of the memory asked for exceeds `isize::MAX` (so no allocation can
+    /// have it).
+    SizeOverflow,
+    /// The allocator could not provide the memory asked for.
+    AllocationFailed,
 }
 
 impl CastError {
@@ -36,6 +41,8 @@ impl CastError {
                 "the input's byte length is not a whole number of output elements"
             }
             CastError::InvalidBitPattern => "the bytes are not a valid value of the output type",
+            CastError::SizeOverflow => "the size in bytes exceeds isize::MAX",
+            CastError::AllocationFailed => "the memory could not be allocated",
         }
     }
 }

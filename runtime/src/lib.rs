@@ -71,10 +71,22 @@
 //!   [`read_from_bytes`] for input at any address.
 //! - Values and references: [`cast`], [`cast_ref`], [`cast_mut`].
 //! - Slices: [`cast_slice`], [`cast_slice_mut`].
-//! - Owned (feature `alloc`): `zeroed_box`, `zeroed_slice_box`, `zeroed_vec`, `cast_box`,
-//!   `cast_slice_box` and `cast_vec`, each fallible one with its `try_` form returning the
-//!   input beside the error.
-//! - Validating casts into [`CheckedBitPattern`] types: the module [`checked`].
+//! - Binary data, a value at the front or the back of a buffer and the rest given back:
+//!   [`from_prefix`], [`from_suffix`] and their `_mut` forms, [`read_from_prefix`] and
+//!   [`read_from_suffix`] for input at any address, [`slice_from_prefix`] for `count`
+//!   elements; and the other way, [`write_to`] (exactly the value's size) and
+//!   [`write_to_prefix`] (the rest given back to write what follows).
+//! - Zeroes: [`zeroed`], [`fill_zeroes`].
+//! - Owned (feature `alloc`): `zeroed_box`, `zeroed_slice_box`, `zeroed_vec`,
+//!   `zeroed_extend`, `cast_box`, `cast_slice_box` and `cast_vec`, each fallible one with its
+//!   `try_` form (the casts return the input beside the error; the zeroed allocations report
+//!   [`SizeOverflow`](CastError::SizeOverflow) and
+//!   [`AllocationFailed`](CastError::AllocationFailed)), and `collect_vec`, which copies
+//!   bytes at any address into a vector of aligned elements.
+//! - Streams (feature `std`): `read_from_io` and `write_to_io`, over any `std::io::Read` and
+//!   `std::io::Write`.
+//! - Validating casts into [`CheckedBitPattern`] types: the module [`checked`], with a twin
+//!   of every function above that makes values from bytes.
 //! - Checked at compile time, without a failure path: [`must_cast`], [`must_cast_ref`],
 //!   [`must_cast_mut`], [`must_cast_slice`], [`must_cast_slice_mut`] (below).
 //!
@@ -108,11 +120,12 @@
 //!   `AnyBitPattern`, `Zeroable`, `NoUninit`, `CheckedBitPattern`, `TransparentWrapper`,
 //!   `Contiguous`) and `ByteEq` / `ByteHash` (equality and hashing by bytes).
 //! - `alloc`: the owned forms, and `Zeroable` for `Option<Box<T>>`.
-//! - `std`: `alloc`, and `std::error::Error` for [`CastError`].
+//! - `std`: `alloc`, the stream reads and writes, and `std::error::Error` for [`CastError`].
 //!
 //! The crate is `no_std` and has no dependencies besides the derive crate.
 
 #![no_std]
+#![cfg_attr(docsrs, feature(doc_cfg))]
 #![deny(missing_docs)]
 #![deny(unsafe_op_in_unsafe_fn)]
 
@@ -131,68 +144,91 @@ pub mod derive;
 pub mod endian;
 mod error;
 mod impls;
+#[cfg(feature = "std")]
+mod io;
 mod layout;
 mod must_cast;
 mod no_uninit;
 #[cfg(feature = "alloc")]
 mod owned;
 mod pod;
+mod prefix;
 mod transparent;
 mod unaligned;
 mod zeroable;
 
 pub use any_bit_pattern::AnyBitPattern;
 pub use cast::{
-    bytes_of, bytes_of_mut, cast, cast_mut, cast_ref, cast_slice, cast_slice_mut, from_bytes,
-    from_bytes_mut, read_from_bytes, try_cast, try_cast_mut, try_cast_ref, try_cast_slice,
-    try_cast_slice_mut, try_from_bytes, try_from_bytes_mut, try_read_from_bytes, zeroed,
+    bytes_of, bytes_of_mut, cast, cast_mut, cast_ref, cast_slice, cast_slice_mut, fill_zeroes,
+    from_bytes, from_bytes_mut, read_from_bytes, try_cast, try_cast_mut, try_cast_ref,
+    try_cast_slice, try_cast_slice_mut, try_from_bytes, try_from_bytes_mut, try_read_from_bytes,
+    zeroed,
 };
 pub use checked_bit_pattern::CheckedBitPattern;
 pub use contiguous::Contiguous;
 pub use error::CastError;
+#[cfg(feature = "std")]
+pub use io::{read_from_io, write_to_io};
 pub use must_cast::{
     must_cast, must_cast_mut, must_cast_ref, must_cast_slice, must_cast_slice_mut,
 };
 pub use no_uninit::NoUninit;
 #[cfg(feature = "alloc")]
 pub use owned::{
-    cast_box, cast_slice_box, cast_vec, try_cast_box, try_cast_slice_box, try_cast_vec, zeroed_box,
-    zeroed_slice_box, zeroed_vec,
+    cast_box, cast_slice_box, cast_vec, collect_vec, try_cast_box, try_cast_slice_box,
+    try_cast_vec, try_collect_vec, try_zeroed_box, try_zeroed_extend, try_zeroed_slice_box,
+    try_zeroed_vec, zeroed_box, zeroed_extend, zeroed_slice_box, zeroed_vec,
 };
 pub use pod::Pod;
+pub use prefix::{
+    from_prefix, from_prefix_mut, from_suffix, from_suffix_mut, read_from_prefix, read_from_suffix,
+    slice_from_prefix, try_from_prefix, try_from_prefix_mut, try_from_suffix, try_from_suffix_mut,
+    try_read_from_prefix, try_read_from_suffix, try_slice_from_prefix, try_write_to,
+    try_write_to_prefix, write_to, write_to_prefix,
+};
 pub use transparent::TransparentWrapper;
 pub use unaligned::Unaligned;
 pub use zeroable::Zeroable;
 
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/any_bit_pattern.md")]
 pub use memcraft_derive::AnyBitPattern;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/byte_eq.md")]
 pub use memcraft_derive::ByteEq;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/byte_hash.md")]
 pub use memcraft_derive::ByteHash;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/checked_bit_pattern.md")]
 pub use memcraft_derive::CheckedBitPattern;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/contiguous.md")]
 pub use memcraft_derive::Contiguous;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/no_uninit.md")]
 pub use memcraft_derive::NoUninit;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/pod.md")]
 pub use memcraft_derive::Pod;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/transparent_wrapper.md")]
 pub use memcraft_derive::TransparentWrapper;
 #[cfg(feature = "derive")]
+#[cfg_attr(docsrs, doc(cfg(feature = "derive")))]
 #[doc = include_str!("../docs/zeroable.md")]
 pub use memcraft_derive::Zeroable;
 
-// The README's example is compiled and run with the doctests.
+// The crate README's example is compiled and run with the doctests (the repository's README
+// with those of the end-to-end tests crate).
 #[cfg(all(doctest, feature = "derive"))]
-#[doc = include_str!("../../README.md")]
+#[doc = include_str!("../README.md")]
 pub struct ReadmeExamples;

@@ -198,3 +198,54 @@ fn checked_casts_into_any_bit_pattern_types_never_fail_on_validity() {
     round_trip(f64::NAN.to_bits());
     round_trip([0x55u8; 3]);
 }
+
+/// Zero-sized checked types: every value is the same, so the test runs once, whatever the
+/// length (a test per element would take `usize::MAX` calls here).
+#[test]
+fn zero_sized_elements_are_tested_once() {
+    use std::sync::atomic::{AtomicUsize, Ordering};
+    static TESTS: AtomicUsize = AtomicUsize::new(0);
+
+    #[derive(Clone, Copy, Debug)]
+    struct Counted;
+    // SAFETY: zero-sized like its bits; every (empty) pattern is valid.
+    unsafe impl CheckedBitPattern for Counted {
+        type Bits = ();
+        fn is_valid_bit_pattern(_: &()) -> bool {
+            TESTS.fetch_add(1, Ordering::Relaxed);
+            true
+        }
+    }
+    // SAFETY: no bytes at all.
+    unsafe impl NoUninit for Counted {}
+
+    #[derive(Clone, Copy, Debug)]
+    struct Never;
+    // SAFETY: no pattern is accepted, so no value is ever made.
+    unsafe impl CheckedBitPattern for Never {
+        type Bits = ();
+        fn is_valid_bit_pattern(_: &()) -> bool {
+            false
+        }
+    }
+
+    let mut units = memcraft::zeroed_vec::<()>(usize::MAX);
+    assert_eq!(checked::try_cast_slice::<(), Counted>(&units).map(<[_]>::len), Ok(usize::MAX));
+    assert_eq!(
+        checked::try_cast_slice_mut::<(), Counted>(&mut units).map(|s| s.len()),
+        Ok(usize::MAX)
+    );
+    let (counted, _) = checked::try_slice_from_prefix::<Counted>(&[], usize::MAX).unwrap();
+    assert_eq!(counted.len(), usize::MAX);
+    assert_eq!(TESTS.load(Ordering::Relaxed), 3);
+    assert_eq!(
+        checked::try_cast_slice::<(), Never>(&units).err(),
+        Some(CastError::InvalidBitPattern)
+    );
+    assert!(checked::try_cast_slice::<(), Never>(&[]).unwrap().is_empty());
+
+    let counted: Vec<Counted> = checked::try_cast_vec(units).unwrap();
+    assert_eq!((counted.len(), TESTS.load(Ordering::Relaxed)), (usize::MAX, 4));
+    let (error, back) = checked::try_cast_vec::<Counted, Never>(counted).unwrap_err();
+    assert_eq!((error, back.len()), (CastError::InvalidBitPattern, usize::MAX));
+}

@@ -37,6 +37,8 @@ fn error_messages_are_distinct() {
         CastError::SizeMismatch,
         CastError::TrailingBytes,
         CastError::InvalidBitPattern,
+        CastError::SizeOverflow,
+        CastError::AllocationFailed,
     ];
     let messages: Vec<String> = errors.iter().map(ToString::to_string).collect();
     for (i, message) in messages.iter().enumerate() {
@@ -92,6 +94,54 @@ fn panicking_forms_report_the_function_and_the_error() {
     ]);
 }
 
+#[test]
+fn prefix_suffix_and_write_panics_report_the_function_and_the_error() {
+    #[repr(C, align(8))]
+    struct Buffer([u8; 16]);
+    static BUFFER: Buffer = Buffer([2; 16]);
+    let misaligned = &BUFFER.0[1..9];
+
+    assert_panics_with(vec![
+        case!("from_prefix", SizeMismatch, memcraft::from_prefix::<u32>(&[0; 3])),
+        case!("from_prefix", AlignmentMismatch, memcraft::from_prefix::<u32>(misaligned)),
+        case!("from_suffix", SizeMismatch, memcraft::from_suffix::<u16>(&[0])),
+        case!("from_prefix_mut", SizeMismatch, memcraft::from_prefix_mut::<u16>(&mut [0])),
+        case!("from_suffix_mut", SizeMismatch, memcraft::from_suffix_mut::<u16>(&mut [])),
+        case!(
+            "read_from_prefix",
+            SizeMismatch,
+            memcraft::read_from_prefix::<u64>(&misaligned[..7])
+        ),
+        case!("read_from_suffix", SizeMismatch, memcraft::read_from_suffix::<u16>(&[1])),
+        case!("slice_from_prefix", SizeMismatch, memcraft::slice_from_prefix::<u8>(&[1], 2)),
+        case!("write_to", SizeMismatch, memcraft::write_to(&1u32, &mut [0; 5])),
+        case!("write_to_prefix", SizeMismatch, memcraft::write_to_prefix(&1u32, &mut [0; 3])),
+        case!("checked::from_prefix", InvalidBitPattern, checked::from_prefix::<bool>(&[2])),
+        case!("checked::from_suffix", InvalidBitPattern, checked::from_suffix::<bool>(&[1, 2])),
+        case!(
+            "checked::from_prefix_mut",
+            InvalidBitPattern,
+            checked::from_prefix_mut::<bool>(&mut [2])
+        ),
+        case!("checked::from_suffix_mut", SizeMismatch, checked::from_suffix_mut::<bool>(&mut [])),
+        case!(
+            "checked::read_from_prefix",
+            InvalidBitPattern,
+            checked::read_from_prefix::<char>(&[0xFF; 4])
+        ),
+        case!(
+            "checked::read_from_suffix",
+            InvalidBitPattern,
+            checked::read_from_suffix::<bool>(&[1, 3])
+        ),
+        case!(
+            "checked::slice_from_prefix",
+            InvalidBitPattern,
+            checked::slice_from_prefix::<bool>(&[1, 3], 2)
+        ),
+    ]);
+}
+
 #[cfg(feature = "alloc")]
 #[test]
 fn owned_panicking_forms_report_the_function_and_the_error() {
@@ -103,5 +153,46 @@ fn owned_panicking_forms_report_the_function_and_the_error() {
             memcraft::cast_slice_box::<u8, [u8; 2]>(vec![1; 3].into())
         ),
         case!("cast_vec", AlignmentMismatch, memcraft::cast_vec::<u8, u16>(vec![1; 4])),
+        case!("collect_vec", TrailingBytes, memcraft::collect_vec::<u16>(&[1; 3])),
+        case!("zeroed_slice_box", SizeOverflow, memcraft::zeroed_slice_box::<u16>(usize::MAX)),
+        case!("zeroed_vec", SizeOverflow, memcraft::zeroed_vec::<u64>(usize::MAX / 4)),
+        case!("zeroed_extend", SizeOverflow, memcraft::zeroed_extend(&mut vec![(); 2], usize::MAX)),
+        case!("checked::collect_vec", InvalidBitPattern, checked::collect_vec::<bool>(&[3])),
+        case!("checked::cast_box", InvalidBitPattern, checked::cast_box::<u8, bool>(Box::new(3))),
+        case!(
+            "checked::cast_slice_box",
+            InvalidBitPattern,
+            checked::cast_slice_box::<u8, bool>(vec![3].into())
+        ),
+        case!("checked::cast_vec", InvalidBitPattern, checked::cast_vec::<u8, bool>(vec![0, 3])),
     ]);
+}
+
+/// The zeroed allocations blame their caller: the panic's location is this file.
+#[cfg(feature = "alloc")]
+#[test]
+fn zeroed_allocation_panics_point_at_the_caller() {
+    let calls: [(&str, Call); 3] = [
+        ("zeroed_vec", Box::new(|| drop(memcraft::zeroed_vec::<u32>(usize::MAX)))),
+        ("zeroed_slice_box", Box::new(|| drop(memcraft::zeroed_slice_box::<u32>(usize::MAX)))),
+        ("zeroed_extend", Box::new(|| memcraft::zeroed_extend(&mut vec![0u8], usize::MAX))),
+    ];
+    for (function, call) in calls {
+        let location = std::sync::Arc::new(std::sync::Mutex::new(None));
+        let seen = location.clone();
+        let previous = std::panic::take_hook();
+        let prefix = format!("{function} failed");
+        std::panic::set_hook(Box::new(move |info| {
+            // Only this panic: the other tests of this binary panic on other threads.
+            let message = info.payload().downcast_ref::<String>();
+            if message.is_some_and(|m| m.starts_with(&prefix)) {
+                *seen.lock().unwrap() = info.location().map(|l| l.file().to_string());
+            }
+        }));
+        let result = catch_unwind(call);
+        std::panic::set_hook(previous);
+        assert!(result.is_err(), "{function} did not panic");
+        let file = location.lock().unwrap().take();
+        assert_eq!(file.as_deref(), Some(file!()), "{function}");
+    }
 }

@@ -117,3 +117,8 @@ pub struct Header {
     /// The command.
     pub command: Command,
 }
+
+// The repository README's examples are compiled and run with this crate's doctests.
+#[cfg(doctest)]
+#[doc = include_str!("../../README.md")]
+pub struct RepositoryReadme;
