@@ -8,7 +8,6 @@ namespace {
 
 using testing::canon;
 
-const char kAbp[] = "::memcraft::AnyBitPattern";
 
 TEST(AnyBitPattern, OutputWithImpliedZeroable) {
   struct Case {

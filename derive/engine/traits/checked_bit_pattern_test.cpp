@@ -10,7 +10,6 @@ namespace {
 using testing::canon;
 using testing::ParsedItem;
 
-const char kCbp[] = "::memcraft::CheckedBitPattern";
 const char kDoc[] = "#[doc = \" `memcraft`-generated type for internal purposes only.\"]";
 
 // Generated text compared token by token (spacing normalised on both sides).

@@ -8,7 +8,6 @@ namespace {
 
 using testing::canon;
 
-const char kNu[] = "::memcraft::NoUninit";
 
 TEST(NoUninit, Structs) {
   struct Case {

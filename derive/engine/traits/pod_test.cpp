@@ -8,7 +8,6 @@ namespace {
 
 using testing::canon;
 
-const char kPod[] = "::memcraft::Pod";
 
 TEST(Pod, Output) {
   struct Case {

@@ -10,7 +10,6 @@ namespace {
 
 using testing::canon;
 
-const char kZ[] = "::memcraft::Zeroable";
 
 TEST(Zeroable, Output) {
   struct Case {
