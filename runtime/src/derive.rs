@@ -2,9 +2,11 @@
 
 mod fields;
 mod padding;
+mod runs;
 
 pub use fields::*;
 pub use padding::*;
+pub use runs::*;
 
 /// Maps a byte array `[u8; N]` to the integer types of `N` bytes.
 ///

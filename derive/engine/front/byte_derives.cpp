@@ -42,7 +42,14 @@ const char kByteHash[] =
 // kind of item is not looked at. `#hasher` is there for the one that hashes.
 Result<TokenStream> generate(const DeriveItem& item, bool hashes) {
   MC_TRY(TokenStream crate_path, memcraft_crate_name(item));
+  // A generic item's impls hold where the byte view does, `Self: NoUninit`: the derive proves
+  // that for the item's own bounds plus the derived ones (`T: Pod`), which the user need not
+  // write again.
+  Vec<TokenStream> byte_view;
+  if (!item.generics.params.empty())
+    byte_view.push_back(quote("Self: #crate::NoUninit", {{"crate", crate_path}}));
   GenericsForms g = print_generics(item.generics);
+  g.where_clause = where_clause(item.generics.where_clause, byte_view);
   const TokenTree hasher = hashes ? hasher_param(item, crate_path) : TokenTree();
   return quote(hashes ? kByteHash : kByteEq, {{"impl_generics", g.impl_generics},
                                               {"ty_generics", g.ty_generics},

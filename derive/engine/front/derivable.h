@@ -12,10 +12,14 @@
 
 namespace memcraft {
 
-// What `trait_impl` adds: items emitted before the impl, and the impl's body.
+// What `trait_impl` adds: items emitted before the impl, the impl's body, predicates the impl
+// carries after the driver's, and whether the items hold the impls themselves (one per concrete
+// type, for Pod's and NoUninit's `instances(...)`), in place of the generic one.
 struct ImplParts {
   TokenStream items;
   TokenStream body;
+  Vec<TokenStream> impl_predicates;
+  bool replaces_impl = false;
 };
 
 struct DerivableDefaults {

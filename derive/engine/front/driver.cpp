@@ -76,6 +76,7 @@ TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& 
                                    MarkerOutput&& output) {
   TokenStream out = std::move(output.asserts);
   extend(out, std::move(output.parts.items));
+  if (output.parts.replaces_impl) return out;
   quote_into(
       out, "unsafe impl #impl_generics #trait_path for #name #ty_generics #where_clause { #body }",
       {{"impl_generics", forms.impl_generics},
@@ -123,7 +124,7 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
   output.trait_path = std::move(trait_path);
   const Option<WhereClause>& main_where =
       d.requires_where_clause() ? item.generics.where_clause : user_where;
-  output.main_where_clause = where_clause(main_where);
+  output.main_where_clause = where_clause(main_where, output.parts.impl_predicates);
   output.implied_trait = d.implies_trait(crate_path);
   return assemble_marker_output(item, forms, std::move(output));
 }

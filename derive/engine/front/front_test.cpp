@@ -39,7 +39,10 @@ struct Recorder : Probe {
   }
   static Result<ImplParts> trait_impl(const DeriveItem&, TokenSlice) {
     calls += "impl ";
-    return ImplParts{quote("struct Extra;"), quote("type X = u8;")};
+    ImplParts parts;
+    parts.items = quote("struct Extra;");
+    parts.body = quote("type X = u8;");
+    return parts;
   }
   static Option<TokenStream> implies_trait(TokenSlice crate_path) {
     return crate_item_path(crate_path, "Implied");

@@ -3,6 +3,7 @@
 #include "base/derives.h"
 #include "checks/field_obligations.h"
 #include "checks/padding.h"
+#include "checks/generic_layout.h"
 #include "front/crate_path.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/packing.h"
@@ -62,7 +63,9 @@ Vec<const TokenSlice*> no_uninit_field_types(const DeriveItem& item) {
 Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_path,
                                       TokenSlice trait_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
-  MC_CHECK(check_no_generics_unless_packed(item, repr, "NoUninit"));
+  MC_TRY(GenericLayout layout, plan_generic_layout(item, repr, crate_path, "NoUninit"));
+  if (layout.kind == GenericLayoutKind::Ordinary)
+    MC_CHECK(check_no_generics_unless_packed(item, repr, "NoUninit"));
   if (item.kind == ItemKind::Enum) {
     // A fieldless enum must be as large as its tag; without an alignment it always is.
     const bool has_fields = enum_has_fields(item.variants);
@@ -81,14 +84,34 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
                  {{"discriminant_enum", discriminant_enum},
                   {"enum_asserts", generate_assert_enum_is_its_tag(item, "NoUninit", crate_path)}});
   }
-  if (padding_assertion_checks_fields(item, repr))
-    return generate_assert_no_padding(item, nullptr, "NoUninit", crate_path, PartsBound::NoUninit);
+  switch (layout.kind) {
+    case GenericLayoutKind::LifetimesOnly:
+      return generate_assert_no_padding(*layout.concrete, nullptr, "NoUninit", crate_path,
+                                        PartsBound::NoUninit);
+    case GenericLayoutKind::Instances:
+      return generate_instance_checks(item, layout, "NoUninit", trait_path);
+    case GenericLayoutKind::Homogeneous: {
+      TokenStream out = generate_field_obligations(item, no_uninit_field_types(item),
+                                                   FieldTrait::NoUninit, trait_path, crate_path);
+      extend(out, generate_run_proof(item, layout, crate_path));
+      return out;
+    }
+    case GenericLayoutKind::Ordinary:
+      break;
+  }
+  if (padding_assertion_checks_fields(item, repr)) {
+    MC_TRY(TokenStream out, generate_assert_no_padding(item, nullptr, "NoUninit", crate_path,
+                                                       PartsBound::NoUninit));
+    extend(out, generate_concrete_run_impl(item, repr, crate_path));
+    return out;
+  }
   return generate_field_obligations(item, no_uninit_field_types(item), FieldTrait::NoUninit,
                                     trait_path, crate_path);
 }
 
-Result<ImplParts> NoUninit::trait_impl(const DeriveItem& /*item*/, TokenSlice /*crate_path*/) {
-  return ImplParts{};
+Result<ImplParts> NoUninit::trait_impl(const DeriveItem& item, TokenSlice crate_path) {
+  MC_TRY(TokenStream trait_path, ident(item, crate_path));
+  return generic_layout_impl_parts(item, trait_path);
 }
 
 }  // namespace memcraft

@@ -2,6 +2,7 @@
 
 #include "base/derives.h"
 #include "checks/field_obligations.h"
+#include "checks/generic_layout.h"
 #include "checks/padding.h"
 #include "front/crate_path.h"
 #include "layout/packing.h"
@@ -22,7 +23,9 @@ Status Pod::check_attributes(const DeriveItem& /*body*/, const Vec<Attribute>& a
 Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path,
                                  TokenSlice trait_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
-  MC_CHECK(check_no_generics_unless_packed(item, repr, "Pod"));
+  MC_TRY(GenericLayout layout, plan_generic_layout(item, repr, crate_path, "Pod"));
+  if (layout.kind == GenericLayoutKind::Ordinary)
+    MC_CHECK(check_no_generics_unless_packed(item, repr, "Pod"));
   switch (item.kind) {
     case ItemKind::Struct:
       break;
@@ -31,10 +34,34 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path,
     case ItemKind::Union:
       return SpannedError::call_site("Deriving Pod is not supported for unions");
   }
-  if (padding_assertion_checks_fields(item, repr))
-    return generate_assert_no_padding(item, nullptr, "Pod", crate_path, PartsBound::Pod);
+  switch (layout.kind) {
+    case GenericLayoutKind::LifetimesOnly:
+      return generate_assert_no_padding(*layout.concrete, nullptr, "Pod", crate_path,
+                                        PartsBound::Pod);
+    case GenericLayoutKind::Instances:
+      return generate_instance_checks(item, layout, "Pod", trait_path);
+    case GenericLayoutKind::Homogeneous: {
+      TokenStream out = generate_field_obligations(item, get_field_types(item.fields),
+                                                   FieldTrait::Pod, trait_path, crate_path);
+      extend(out, generate_run_proof(item, layout, crate_path));
+      return out;
+    }
+    case GenericLayoutKind::Ordinary:
+      break;
+  }
+  if (padding_assertion_checks_fields(item, repr)) {
+    MC_TRY(TokenStream out,
+           generate_assert_no_padding(item, nullptr, "Pod", crate_path, PartsBound::Pod));
+    extend(out, generate_concrete_run_impl(item, repr, crate_path));
+    return out;
+  }
   return generate_field_obligations(item, get_field_types(item.fields), FieldTrait::Pod, trait_path,
                                     crate_path);
+}
+
+Result<ImplParts> Pod::trait_impl(const DeriveItem& item, TokenSlice crate_path) {
+  MC_TRY(TokenStream trait_path, ident(item, crate_path));
+  return generic_layout_impl_parts(item, trait_path);
 }
 
 }  // namespace memcraft

@@ -13,6 +13,8 @@ struct Pod : DerivableDefaults {
   // a completely packed item's fields in a field check. Structs only.
   static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path,
                                      TokenSlice trait_path);
+  // The impls of `instances(...)`, or `'a: 'static` for every lifetime (checks/generic_layout.h).
+  static Result<ImplParts> trait_impl(const DeriveItem& item, TokenSlice crate_path);
 };
 
 }  // namespace memcraft
