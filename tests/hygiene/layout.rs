@@ -150,3 +150,59 @@ fn derived_impls_work_through_the_runtime() {
     ::std::assert_eq!(::memcraft::bytes_of(&Record { a: 1, b: 2 }).len(), 4);
     ::std::assert_eq!(::memcraft::bytes_of(&Renamed(9)), ::memcraft::bytes_of(&(9 as U32)));
 }
+
+/// The runtime's hidden layout names, defined by the user with blanket impls that would let
+/// anything through if generated code reached them.
+pub trait RunOf<E, H> {}
+impl<X, E, H> RunOf<E, H> for X {}
+pub struct Derived;
+pub struct Itself;
+pub fn runs_2() {}
+pub mod derive {
+    pub trait RunOf<E, H> {}
+    impl<X, E, H> RunOf<E, H> for X {}
+}
+
+/// Runs of one element type, nested, with lifetimes only, and declared instances.
+#[derive(Clone, Copy, Zeroable, Pod, ByteEq, ByteHash)]
+#[repr(C)]
+pub struct Run<X: 'static, const N: ::std::primitive::usize> {
+    pub a: X,
+    pub b: [[X; N]; 2],
+    pub m: PhantomData<X>,
+}
+
+#[derive(Clone, Copy, Zeroable, Pod)]
+#[repr(C)]
+pub struct RunOfRuns<X: 'static> {
+    pub a: Run<X, 1>,
+    pub b: X,
+}
+
+#[derive(Clone, Copy, Zeroable, NoUninit, ByteEq)]
+#[repr(C)]
+pub struct Borrowing<'a> {
+    pub a: U32,
+    pub p: PhantomData<&'a U8>,
+}
+
+#[derive(Clone, Copy, Zeroable, Pod)]
+#[repr(C)]
+#[memcraft(instances(Two<U32, U32>, Two<U8, [U8; 3]>))]
+pub struct Two<A, B> {
+    pub a: A,
+    pub b: B,
+}
+
+#[test]
+fn generic_layouts_work_among_the_hidden_names() {
+    let r = Run::<U16, 2> { a: 1, b: [[2, 3], [4, 5]], m: PhantomData };
+    ::std::assert_eq!(::memcraft::bytes_of(&r), ::memcraft::bytes_of(&[1 as U16, 2, 3, 4, 5]));
+    ::std::assert!(r == r);
+    ::std::assert_eq!(hash_of(&r), hash_of(&Run::<U16, 2> { a: 1, b: [[2, 3], [4, 5]], m: PhantomData }));
+    let n = RunOfRuns { a: Run::<U8, 1> { a: 1, b: [[2], [3]], m: PhantomData }, b: 4 };
+    ::std::assert_eq!(::memcraft::bytes_of(&n), &[1, 2, 3, 4]);
+    let b = Borrowing { a: 9, p: PhantomData };
+    ::std::assert!(b == Borrowing { a: 9, p: PhantomData });
+    ::std::assert_eq!(::memcraft::bytes_of(&Two::<U8, [U8; 3]> { a: 1, b: [2, 3, 4] }), &[1, 2, 3, 4]);
+}

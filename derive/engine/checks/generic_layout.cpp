@@ -370,6 +370,28 @@ TokenStream generate_concrete_run_impl(const DeriveItem& item, const Representat
        {"where", where_clause(item.generics.where_clause)}});
 }
 
+// The check's tokens take the instance's span, so that the compiler's errors point at it in the
+// attribute (a padded one fails in `no_padding`, which reports its caller's span); the segments of paths and their `::` keep theirs (a `::core` spanned in a 2015
+// crate would name the crate root's `core`).
+TokenStream at_instance(TokenSlice tokens, SpanId span) {
+  TokenStream out;
+  out.reserve(tokens.size());
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const TokenTree& t = tokens[i];
+    TokenTree copy = t;
+    const bool in_path = (i > 0 && tokens[i - 1].is_punct(':')) ||
+                         (i + 1 < tokens.size() && tokens[i + 1].is_punct(':'));
+    if (t.is_group()) {
+      copy = TokenTree::group(t.delimiter, at_instance(t.stream, span), span, span, span);
+    } else if (t.span == kCallSite && !t.is_punct(':') && !(t.is_ident() && in_path)) {
+      copy.span = span;
+      copy.from_input = false;
+    }
+    out.push_back(copy);
+  }
+  return out;
+}
+
 TokenStream generate_instance_checks(const DeriveItem& item, const GenericLayout& layout,
                                      const char* trait_name, TokenSlice trait_path) {
   TokenStream out;
@@ -387,17 +409,15 @@ TokenStream generate_instance_checks(const DeriveItem& item, const GenericLayout
                    "instance `" + compact(instance) + "`";
     TokenStream check = quote(
         "#[allow(unused_mut)] const _: () = { const fn part<S, F: #trait_path>(_: fn(S) -> F) -> "
-        "::core::primitive::usize { ::core::mem::size_of::<F>() } ::core::assert!("
-        "::core::mem::size_of::< #instance >() == #( #part )* 0, #message); };",
+        "::core::primitive::usize { ::core::mem::size_of::<F>() } #[track_caller] const fn "
+        "no_padding(holds: ::core::primitive::bool, message: &::core::primitive::str) { if !holds "
+        "{ ::core::panic!(\"{}\", message) } } no_padding(::core::mem::size_of::< #instance >() "
+        "== #( #part )* 0, #message); };",
         {{"trait_path", trait_path},
          {"instance", instance},
          {"part", parts},
          {"message", string_token(message)}});
-    // The tokens that resolve nothing take the instance's span, so the compiler's errors point
-    // at it in the attribute; paths keep theirs.
-    for (TokenTree& t : check)
-      if (t.span == kCallSite && !t.is_ident() && !t.is_fragment()) t.span = span;
-    extend(out, check);
+    extend(out, at_instance(flatten(check), span));
   }
   return out;
 }

@@ -23,6 +23,13 @@ use core::marker::{PhantomData, PhantomPinned};
 /// Both layout facts must hold for every type the impl covers. The derives implement it only
 /// for `#[repr(C)]` structs (packed or not, without `align`) whose every field the compiler has
 /// proved to be `RunOf<E, _>`.
+#[diagnostic::on_unimplemented(
+    message = "`{Self}` is not laid out as a run of `{E}`",
+    label = "not `{E}`, an array of it, a struct derived as a run of it, or a zero-sized marker",
+    note = "a generic struct is Pod or NoUninit without padding checks only when every field is \
+            made of one element type; otherwise make it `#[repr(C, packed)]`, list its layouts \
+            with `#[memcraft(instances(...))]`, or write a concrete struct"
+)]
 pub unsafe trait RunOf<E, How> {}
 
 /// `E` itself.
