@@ -70,9 +70,9 @@ bool is_type_param(const DeriveItem& item, const TokenTree& t) {
 }
 
 bool is_primitive(const TokenTree& t) {
-  static const char* const kPrimitives[] = {"u8",   "u16",  "u32",   "u64", "u128", "usize",
-                                            "i8",   "i16",  "i32",   "i64", "i128", "isize",
-                                            "f32",  "f64",  "bool",  "char", "str"};
+  static const char* const kPrimitives[] = {"u8",  "u16", "u32",  "u64",  "u128", "usize",
+                                            "i8",  "i16", "i32",  "i64",  "i128", "isize",
+                                            "f32", "f64", "bool", "char", "str"};
   if (!t.is_ident()) return false;
   for (const char* p : kPrimitives)
     if (t.text == p) return true;
@@ -83,9 +83,9 @@ bool is_primitive(const TokenTree& t) {
 enum class Look {
   Scalar,      // a type parameter or a primitive
   Projection,  // `P::Base`, `<P as Tr>::Base`: maybe the element written another way
-  Foreign,    // a reference, pointer, fn pointer, tuple, slice, trait object: never a run
-  Marker,     // `PhantomData<..>`, `PhantomPinned` or `()` by name
-  Composite,  // any other path: a derived struct, an alias, a concrete type
+  Foreign,     // a reference, pointer, fn pointer, tuple, slice, trait object: never a run
+  Marker,      // `PhantomData<..>`, `PhantomPinned` or `()` by name
+  Composite,   // any other path: a derived struct, an alias, a concrete type
 };
 
 Look look_of(const DeriveItem& item, TokenSlice x) {
@@ -200,9 +200,10 @@ Result<GenericLayout> plan_lifetimes_only(const DeriveItem& item, const char* tr
     // A macro would be handed `'static` where the item hands it `'a`, and may expand to
     // another type.
     if (holds_macro(f.ty))
-      return SpannedError::over(
-          f.ty, refusal(trait_name, "a macro's type cannot be checked with `'static` for its "
-                                    "lifetimes; write the type out"));
+      return SpannedError::over(f.ty,
+                                refusal(trait_name,
+                                        "a macro's type cannot be checked with `'static` for its "
+                                        "lifetimes; write the type out"));
     f.ty = frozen(replace_self(f.ty, item));
     f.ty = frozen(with_static_lifetimes(item, f.ty));
   }
@@ -260,12 +261,12 @@ Result<GenericLayout> plan_homogeneous(const DeriveItem& item, const char* trait
     if (chosen && same_tokens(elements[i], element)) continue;
     if (looks[i] == Look::Scalar || looks[i] == Look::Foreign) {
       return SpannedError::over(
-          f.ty, refusal(trait_name, "field `" + field_label(fields, i) + "` is `" +
-                                        compact(elements[i]) +
-                                        "`, not a run of the element type `" + element_text +
-                                        "` (every field must be `" + element_text +
-                                        "`, an array of it, a struct derived as a run of it, or "
-                                        "a zero-sized marker)"));
+          f.ty,
+          refusal(trait_name, "field `" + field_label(fields, i) + "` is `" + compact(elements[i]) +
+                                  "`, not a run of the element type `" + element_text +
+                                  "` (every field must be `" + element_text +
+                                  "`, an array of it, a struct derived as a run of it, or "
+                                  "a zero-sized marker)"));
     }
     layout.run_fields.push_back(replace_self(f.ty, item));
   }
@@ -349,30 +350,10 @@ TokenStream generate_run_proof(const DeriveItem& item, const GenericLayout& layo
   return out;
 }
 
-TokenStream generate_concrete_run_impl(const DeriveItem& item, const Representation& repr,
-                                       TokenSlice crate_path) {
-  if (item.kind != ItemKind::Struct || !item.generics.params.empty() ||
-      repr.repr.kind != ReprKind::C || repr.align || !is_default_crate_path(crate_path) ||
-      item.fields.fields.empty())
-    return {};
-  TokenSlice element = element_of(item.fields.fields[0].ty);
-  if (holds_macro(element) || any_token(element, [](const TokenTree& t) {
-        return t.is_ident("Self");
-      }))
-    return {};
-  for (const Field& f : item.fields.fields)
-    if (!same_tokens(element_of(f.ty), element)) return {};
-  return quote(
-      "unsafe impl #crate::derive::RunOf< #element, #crate::derive::Derived> for #name #where {}",
-      {{"crate", crate_path},
-       {"element", element},
-       {"name", item.name},
-       {"where", where_clause(item.generics.where_clause)}});
-}
-
 // The check's tokens take the instance's span, so that the compiler's errors point at it in the
-// attribute (a padded one fails in `no_padding`, which reports its caller's span); the segments of paths and their `::` keep theirs (a `::core` spanned in a 2015
-// crate would name the crate root's `core`).
+// attribute (a padded one fails in `no_padding`, which reports its caller's span); the segments of
+// paths and their `::` keep theirs (a `::core` spanned in a 2015 crate would name the crate root's
+// `core`).
 TokenStream at_instance(TokenSlice tokens, SpanId span) {
   TokenStream out;
   out.reserve(tokens.size());

@@ -47,12 +47,6 @@ Result<GenericLayout> plan_generic_layout(const DeriveItem& item, const Represen
 TokenStream generate_run_proof(const DeriveItem& item, const GenericLayout& layout,
                                TokenSlice crate_path);
 
-// For a struct without generic parameters whose every field is written as one element type or
-// arrays of it, under `#[repr(C)]` without `align`: its `RunOf<E, Derived>` impl, which needs
-// no proof, so that generic runs of `E` may hold it. Nothing otherwise.
-TokenStream generate_concrete_run_impl(const DeriveItem& item, const Representation& repr,
-                                       TokenSlice crate_path);
-
 // Instances: for each listed type `I`, a constant that requires `trait_path` of every field of
 // `I` and compares `I`'s size with the sum of its fields' sizes, the fields' types inferred by
 // the compiler from `I` itself (`|mut s: I| s.a`), spanned at `I` in the attribute.

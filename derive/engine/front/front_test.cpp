@@ -282,15 +282,17 @@ TEST(ByteDerives, Output) {
   e = testing::expand(derive_byte_eq,
                       "struct Test<const N: usize> where [u32; N]: Copy { a: [u32; N] }");
   EXPECT_EQ(e.text,
-            canon("impl<const N: usize> ::core::cmp::PartialEq for Test<N> where [u32; N]: Copy { "
+            canon("impl<const N: usize> ::core::cmp::PartialEq for Test<N> where [u32; N]: Copy, "
+                  "Self: ::memcraft::NoUninit { "
                   "#[inline] #[must_use] "
                   "fn eq(&self, other: &Self) -> ::core::primitive::bool { "
                   "::memcraft::bytes_of(self) == ::memcraft::bytes_of(other) } } "
-                  "impl<const N: usize> ::core::cmp::Eq for Test<N> where [u32; N]: Copy {}"));
+                  "impl<const N: usize> ::core::cmp::Eq for Test<N> where [u32; N]: Copy, Self: "
+                  "::memcraft::NoUninit {}"));
   e = testing::expand(derive_byte_hash, "#[memcraft(crate = \"m\")] enum E<T> { A(T) }");
   EXPECT_EQ(
       e.text,
-      canon("impl<T> ::core::hash::Hash for E<T> { #[inline] fn hash<H: "
+      canon("impl<T> ::core::hash::Hash for E<T> where Self: m::NoUninit { #[inline] fn hash<H: "
             "::core::hash::Hasher>(&self, state: &mut H) "
             "{ ::core::hash::Hash::hash_slice(m::bytes_of(self), state) } #[inline] fn "
             "hash_slice<H: ::core::hash::Hasher>"

@@ -13,7 +13,8 @@ Result<Vec<TokenSlice>> parse_instances_entry(ArgParser& args) {
   const TokenTree& group = args.advance();
   Vec<TokenSlice> types;
   if (group.stream.empty())
-    return SpannedError::at(group.open, "`instances(...)` lists no type: write `instances(Type, ...)`");
+    return SpannedError::at(group.open,
+                            "`instances(...)` lists no type: write `instances(Type, ...)`");
   Cursor c(group);
   Grammar grammar;
   while (!c.at_end()) {

@@ -2,8 +2,8 @@
 
 #include "base/derives.h"
 #include "checks/field_obligations.h"
-#include "checks/padding.h"
 #include "checks/generic_layout.h"
+#include "checks/padding.h"
 #include "front/crate_path.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/packing.h"
@@ -99,12 +99,8 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
     case GenericLayoutKind::Ordinary:
       break;
   }
-  if (padding_assertion_checks_fields(item, repr)) {
-    MC_TRY(TokenStream out, generate_assert_no_padding(item, nullptr, "NoUninit", crate_path,
-                                                       PartsBound::NoUninit));
-    extend(out, generate_concrete_run_impl(item, repr, crate_path));
-    return out;
-  }
+  if (padding_assertion_checks_fields(item, repr))
+    return generate_assert_no_padding(item, nullptr, "NoUninit", crate_path, PartsBound::NoUninit);
   return generate_field_obligations(item, no_uninit_field_types(item), FieldTrait::NoUninit,
                                     trait_path, crate_path);
 }

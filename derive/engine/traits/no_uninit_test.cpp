@@ -8,7 +8,6 @@ namespace {
 
 using testing::canon;
 
-
 TEST(NoUninit, Structs) {
   struct Case {
     const char* item;
@@ -126,8 +125,7 @@ TEST(NoUninit, Errors) {
        "NoUninit requires an enum with fields to be #[repr(C)], #[repr(Int)] or #[repr(C, Int)], "
        "not #[repr(transparent)] @ <call site>"},
       {"#[repr(u8)] enum E<T> { A(T) }", generic + "T"},
-      {"#[repr(C)] struct G<'a>(&'a u8);", generic + "'..a"},
-      {"#[repr(C, packed(4))] struct G<T>(T);", generic + "T"},
+      // Generic structs that are accepted: checks/generic_layout_test.cpp.
       {"#[repr(C)] #[repr(u8)] enum E { A }", "conflicting representation hints @ <call site>"},
       {"#[repr(C, C)] enum E { A(u8) }",
        "unexpected end of input, duplicate representation hint @ )"},

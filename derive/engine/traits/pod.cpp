@@ -49,12 +49,8 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path,
     case GenericLayoutKind::Ordinary:
       break;
   }
-  if (padding_assertion_checks_fields(item, repr)) {
-    MC_TRY(TokenStream out,
-           generate_assert_no_padding(item, nullptr, "Pod", crate_path, PartsBound::Pod));
-    extend(out, generate_concrete_run_impl(item, repr, crate_path));
-    return out;
-  }
+  if (padding_assertion_checks_fields(item, repr))
+    return generate_assert_no_padding(item, nullptr, "Pod", crate_path, PartsBound::Pod);
   return generate_field_obligations(item, get_field_types(item.fields), FieldTrait::Pod, trait_path,
                                     crate_path);
 }

@@ -8,7 +8,6 @@ namespace {
 
 using testing::canon;
 
-
 TEST(Pod, Output) {
   struct Case {
     const char* item;
@@ -44,7 +43,8 @@ TEST(Pod, Output) {
        "const _ : () = {# [allow (clippy : : multiple_bound_locations)] fn check < 'a , T : Copy , "
        "const N : usize > () where T : : : memcraft : : Pod {: : memcraft : : derive : : "
        "pod_fields_1 : : < & 'a [T ; N] > () ;}} ; unsafe impl < 'a , T : Copy , const N : usize > "
-       ": : memcraft : : Pod for P < 'a , T , N > where T : : : memcraft : : Pod {}"},
+       ": : memcraft : : Pod for P < 'a , T , N > where T : : : memcraft : : Pod , 'a : 'static "
+       "{}"},
       // `Self` leaves the impl as the item's own type; on the impl it stays.
       {"#[repr(transparent)] struct W(u32, PhantomData<Self>);",
        "const _ : () = : : memcraft : : derive : : pod_fields_2 : : < u32 , PhantomData < W > > () "
@@ -93,10 +93,7 @@ TEST(Pod, Errors) {
       {"#[repr(u8)] enum E { A }", repr},
       {"#[repr(C, u8)] enum E { A }", repr},
       {"struct G<T>(T);", repr},
-      {"#[repr(C)] struct G<T> { a: T }", generic + "T"},
-      {"#[repr(C)] struct L<'a> { a: &'a u8 }", generic + "'..a"},
-      {"#[repr(C, packed(2))] struct G<T: Copy + 'static>(T);", generic + "T..static"},
-      {"#[repr(C)] struct G<const N: usize>([u8; N]);", generic + "const..usize"},
+      // Generic structs: checks/generic_layout_test.cpp.
       {"#[repr(C)] enum E<T> { A(T) }", generic + "T"},
       {"#[repr(C)] enum E { A }", "Deriving Pod is not supported for enums @ <call site>"},
       {"#[repr(transparent)] enum E { A(u8) }",
