@@ -36,7 +36,7 @@ struct Nested<T> {
     last: [Pair<T>; 2],
 }
 
-// A concrete element type, with a const length, and a concrete derived run of it.
+// A concrete element type, with a const length.
 #[derive(Clone, Copy, Pod, Zeroable)]
 #[repr(C)]
 struct Rgb {
@@ -48,7 +48,6 @@ struct Rgb {
 #[repr(C)]
 struct Row<const N: usize> {
     pixels: [Rgb; N],
-    bytes: [u8; N],
     last: Rgb,
 }
 
@@ -155,7 +154,7 @@ fn layouts_add_no_byte_to_the_elements() {
     assert_eq!(size_of::<Run<u8, 0, 0>>(), 1);
     assert_eq!(align_of::<Packed<u64>>(), 2);
     assert_eq!(size_of::<Packed<u64>>(), 32);
-    assert_eq!(size_of::<Row<3>>(), 3 * 3 + 3 + 3);
+    assert_eq!(size_of::<Row<3>>(), 4 * 3);
     assert_eq!(size_of::<Point<Metric>>(), 24);
 }
 
@@ -163,10 +162,9 @@ fn layouts_add_no_byte_to_the_elements() {
 fn a_concrete_element_and_a_projection() {
     let row = Row::<2> {
         pixels: [Rgb { r: 1, gb: [2, 3] }, Rgb { r: 4, gb: [5, 6] }],
-        bytes: [7, 8],
-        last: Rgb { r: 9, gb: [10, 11] },
+        last: Rgb { r: 7, gb: [8, 9] },
     };
-    assert_eq!(bytes_of(&row), (1..=11).collect::<Vec<u8>>().as_slice());
+    assert_eq!(bytes_of(&row), (1..=9).collect::<Vec<u8>>().as_slice());
     let points = [Point::<Metric> { x: 1.0, rest: [2.0, 3.0] }; 2];
     let floats: &[f64] = cast_slice(&points);
     assert_eq!(floats, &[1.0, 2.0, 3.0, 1.0, 2.0, 3.0]);

@@ -7,19 +7,20 @@ pub union U {
     b: f32,
 }
 
-#[derive(Clone, Copy, Pod)]
+// Lifetimes only: the checks of `Borrowed<'static>`, which hold a reference.
+#[derive(Clone, Copy, Zeroable, Pod)]
 #[repr(C)]
 pub struct Borrowed<'a> {
-    //~^ ERROR@21 Pod cannot be derived for non-transparent/non-packed types containing generic parameters
-    a: &'a u8,
+    a: &'a u8, //~ ERROR@8 `&'static u8` is not `Pod`
+    //~^ ERROR@8 `&'a u8` is not `Zeroable`
 }
 
-// Packing 2 can still leave padding, so generics stay refused.
-#[derive(Clone, Copy, Pod)]
+// Packing 2 leaves no gap between runs of one element type, but can between mixed fields.
+#[derive(Clone, Copy, Zeroable, Pod)]
 #[repr(C, packed(2))]
 pub struct Two<T: Copy> {
-    //~^ ERROR@16 Pod cannot be derived for non-transparent/non-packed types containing generic parameters
     a: T,
+    b: u8, //~ ERROR@8 Pod cannot be derived for non-transparent/non-packed types containing generic parameters
 }
 
 #[derive(Clone, Copy, Pod)]

@@ -15,6 +15,6 @@ pub enum Enum {
 #[derive(Clone, Copy, Zeroable, Pod)]
 #[repr(C)]
 pub struct Generic<T> {
-    //~^ ERROR@20 Pod cannot be derived for non-transparent/non-packed types containing generic parameters
     a: T,
+    b: u16, //~ ERROR@8 Pod cannot be derived for non-transparent/non-packed types containing generic parameters
 }

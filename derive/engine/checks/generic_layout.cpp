@@ -308,6 +308,17 @@ Result<GenericLayout> plan_generic_layout(const DeriveItem& item, const Represen
   return plan_homogeneous(item, trait_name);
 }
 
+Vec<const TokenSlice*> pod_types_to_check(const DeriveItem& item) {
+  Vec<const TokenSlice*> out;
+  for (const Field& f : item.fields.fields) {
+    TokenSlice element = element_of(f.ty);
+    const bool bounded_array = item.generics.params_have_trait && element.size() == 1 &&
+                               is_type_param(item, element[0]) && element.data() != f.ty.data();
+    if (!bounded_array) out.push_back(&f.ty);
+  }
+  return out;
+}
+
 TokenStream generate_run_proof(const DeriveItem& item, const GenericLayout& layout,
                                TokenSlice crate_path) {
   TokenStream out;

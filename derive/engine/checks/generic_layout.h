@@ -40,6 +40,11 @@ struct GenericLayout {
 Result<GenericLayout> plan_generic_layout(const DeriveItem& item, const Representation& repr,
                                           TokenSlice crate_path, const char* trait_name);
 
+// The field types whose `Pod` a homogeneous struct's check must still prove: an array of a type
+// parameter (nested to any depth) is `Pod` by the runtime's impl wherever the parameter is, which
+// the impl's where clause says, so it proves nothing and is left out.
+Vec<const TokenSlice*> pod_types_to_check(const DeriveItem& item);
+
 // Homogeneous: `const _: () = { fn check #impl_generics () #where_clause {
 // #crate::derive::runs_N::<E, F1, ..., _, ...>(); } };` (nothing when no field needs a proof),
 // and `unsafe impl #impl_generics #crate::derive::RunOf<E, #crate::derive::Derived> for #name

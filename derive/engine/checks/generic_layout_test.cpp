@@ -32,14 +32,15 @@ std::string run(const Case& c) {
 
 TEST(GenericLayout, Table) {
   const Case cases[] = {
-      // Runs of a parameter: the element itself needs no proof; arrays, markers and derived
+      // Runs of a parameter: the element itself and arrays of it need no proof of their layout
+      // (nor of Pod, which the impl's bound on the parameter gives them); markers and derived
       // structs do, in one call, and the struct becomes a run in turn.
       {"run over a parameter", "Pod",
        "#[repr(C)] struct R<T, const N: usize> { a: T, b: [[T; N]; 2], c: PhantomData<T>, d: "
        "Inner<T> }",
        "const _ : () = {# [allow (clippy : : multiple_bound_locations)] fn check < T , const N : "
-       "usize > () where T : : : memcraft : : Pod {: : memcraft : : derive : : pod_fields_3 : : < "
-       "[[T ; N] ; 2] , PhantomData < T > , Inner < T > > () ;}} ; const _ : () = {# [allow "
+       "usize > () where T : : : memcraft : : Pod {: : memcraft : : derive : : pod_fields_2 : : < "
+       "PhantomData < T > , Inner < T > > () ;}} ; const _ : () = {# [allow "
        "(clippy : : multiple_bound_locations)] fn check < T , const N : usize > () where T : : : "
        "memcraft : : Pod {: : memcraft : : derive : : runs_2 : : < T , PhantomData < T > , Inner < "
        "T > , _ , _ > () ;}} ; unsafe impl < T , const N : usize > : : memcraft : : derive : : "
@@ -69,8 +70,6 @@ TEST(GenericLayout, Table) {
        "for R < T > where T : : : memcraft : : Pod {} unsafe impl < T > : : memcraft : : Pod for R "
        "< T > where T : : : memcraft : : Pod {}"},
       {"packed", "Pod", "#[repr(C, packed(2))] struct R<T>(T, [T; 3]);",
-       "const _ : () = {# [allow (clippy : : multiple_bound_locations)] fn check < T > () where T "
-       ": : : memcraft : : Pod {: : memcraft : : derive : : pod_fields_1 : : < [T ; 3] > () ;}} ; "
        "unsafe impl < T > : : memcraft : : derive : : RunOf < T , : : memcraft : : derive : : "
        "Derived > for R < T > where T : : : memcraft : : Pod {} unsafe impl < T > : : memcraft : : "
        "Pod for R < T > where T : : : memcraft : : Pod {}"},

@@ -41,8 +41,8 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path,
     case GenericLayoutKind::Instances:
       return generate_instance_checks(item, layout, "Pod", trait_path);
     case GenericLayoutKind::Homogeneous: {
-      TokenStream out = generate_field_obligations(item, get_field_types(item.fields),
-                                                   FieldTrait::Pod, trait_path, crate_path);
+      TokenStream out = generate_field_obligations(item, pod_types_to_check(item), FieldTrait::Pod,
+                                                   trait_path, crate_path);
       extend(out, generate_run_proof(item, layout, crate_path));
       return out;
     }
