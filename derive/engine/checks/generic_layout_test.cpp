@@ -75,11 +75,9 @@ TEST(GenericLayout, Table) {
        "Pod for R < T > where T : : : memcraft : : Pod {}"},
       {"a macro's type as the element's array", "Pod",
        "#[repr(C)] struct R<T> { a: [T; m!()], b: T }",
-       "const _ : () = {# [allow (clippy : : multiple_bound_locations)] fn check < T > () where T "
-       ": : : memcraft : : Pod {: : memcraft : : derive : : pod_fields_1 : : < [T ; m ! ()] > () "
-       ";}} ; unsafe impl < T > : : memcraft : : derive : : RunOf < T , : : memcraft : : derive : "
-       ": Derived > for R < T > where T : : : memcraft : : Pod {} unsafe impl < T > : : memcraft : "
-       ": Pod for R < T > where T : : : memcraft : : Pod {}"},
+       "unsafe impl < T > : : memcraft : : derive : : RunOf < T , : : memcraft : : derive : : "
+       "Derived > for R < T > where T : : : memcraft : : Pod {} unsafe impl < T > : : memcraft : : "
+       "Pod for R < T > where T : : : memcraft : : Pod {}"},
       // Lifetimes only: the ordinary checks with 'static.
       {"lifetimes only", "Pod",
        "#[repr(C)] struct L<'a, 'b: 'a> { a: u32, b: PhantomData<&'a &'b u8> }",
