@@ -394,9 +394,10 @@ TokenStream generate_instance_checks(const DeriveItem& item, const GenericLayout
     for (std::size_t i = 0; i < fields.fields.size(); ++i) {
       const Field& f = fields.fields[i];
       TokenStream access = f.name ? single(*f.name) : single(integer_token(i128(i)));
-      parts.push_back(quote("part(|mut s: #instance| s.#access) +",
+      parts.push_back(quote("part(|mut s: #instance| s.#access)",
                             {{"instance", instance}, {"access", access}}));
     }
+    if (parts.empty()) parts.push_back(quote("0"));
     Text message = "derive(" + Text(trait_name) + ") was applied to a type with padding: the " +
                    "instance `" + compact(instance) + "`";
     TokenStream check = quote(
@@ -404,7 +405,7 @@ TokenStream generate_instance_checks(const DeriveItem& item, const GenericLayout
         "::core::primitive::usize { ::core::mem::size_of::<F>() } #[track_caller] const fn "
         "no_padding(holds: ::core::primitive::bool, message: &::core::primitive::str) { if !holds "
         "{ ::core::panic!(\"{}\", message) } } no_padding(::core::mem::size_of::< #instance >() "
-        "== #( #part )* 0, #message); };",
+        "== #( #part )+*, #message); };",
         {{"trait_path", trait_path},
          {"instance", instance},
          {"part", parts},

@@ -90,7 +90,7 @@ TEST(GenericLayout, Table) {
        "()} # [track_caller] const fn no_padding (holds : : : core : : primitive : : bool , "
        "message : & : : core : : primitive : : str) {if ! holds {: : core : : panic ! (\"{}\" , "
        "message)}} no_padding (: : core : : mem : : size_of : : < P < u8 , u8 > > () = = part (| "
-       "mut s : P < u8 , u8 > | s . 0) + part (| mut s : P < u8 , u8 > | s . 1) + 0 , "
+       "mut s : P < u8 , u8 > | s . 0) + part (| mut s : P < u8 , u8 > | s . 1) , "
        "\"derive(Pod) was applied to a type with padding: the instance `P<u8, u8>`\") ;} ; unsafe "
        "impl : : memcraft : : Pod for P < u8 , u8 > {}"},
       // Refusals.
