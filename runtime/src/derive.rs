@@ -1,8 +1,10 @@
 //! Items that the derive macros' generated code names; not part of the public API.
 
+mod field_bits;
 mod fields;
 mod padding;
 
+pub use field_bits::*;
 pub use fields::*;
 pub use padding::*;
 

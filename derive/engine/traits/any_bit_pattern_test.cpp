@@ -8,7 +8,6 @@ namespace {
 
 using testing::canon;
 
-
 TEST(AnyBitPattern, OutputWithImpliedZeroable) {
   struct Case {
     const char* item;

@@ -8,7 +8,6 @@ namespace {
 
 using testing::canon;
 
-
 TEST(NoUninit, Structs) {
   struct Case {
     const char* item;

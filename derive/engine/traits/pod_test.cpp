@@ -8,7 +8,6 @@ namespace {
 
 using testing::canon;
 
-
 TEST(Pod, Output) {
   struct Case {
     const char* item;

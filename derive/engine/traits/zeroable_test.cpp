@@ -10,7 +10,6 @@ namespace {
 
 using testing::canon;
 
-
 TEST(Zeroable, Output) {
   struct Case {
     const char* item;
