@@ -9,24 +9,26 @@ use std::mem::size_of;
 use std::ptr;
 use std::time::{Duration, Instant};
 
+use memcraft::endian::{BigEndian, U32, U64};
+
 /// The header at the front of the buffer: magic, count, big-endian.
 #[derive(Clone, Copy)]
 #[repr(C)]
 struct Header {
-    magic: [u8; 4],
-    count: [u8; 4],
+    magic: U32<BigEndian>,
+    count: U32<BigEndian>,
 }
 
 /// One record: three big-endian fields.
 #[derive(Clone, Copy)]
 #[repr(C)]
 struct Record {
-    id: [u8; 4],
-    value: [u8; 4],
-    stamp: [u8; 8],
+    id: U32<BigEndian>,
+    value: U32<BigEndian>,
+    stamp: U64<BigEndian>,
 }
 
-// SAFETY: byte arrays only: no padding, every pattern valid.
+// SAFETY: byte-order types of alignment 1 only: no padding, every pattern valid.
 unsafe impl memcraft::Zeroable for Header {}
 unsafe impl memcraft::Pod for Header {}
 unsafe impl memcraft::Zeroable for Record {}
@@ -51,21 +53,21 @@ fn buffer(records: u32) -> Vec<u8> {
 #[allow(clippy::needless_range_loop)]
 fn with_memcraft(bytes: &[u8]) -> Option<u64> {
     let (header, body) = memcraft::try_from_prefix::<Header>(bytes).ok()?;
-    if u32::from_be_bytes(header.magic) != MAGIC {
+    if header.magic.get() != MAGIC {
         return None;
     }
-    let count = u32::from_be_bytes(header.count) as usize;
+    let count = header.count.get() as usize;
     let (records, _) = memcraft::try_slice_from_prefix::<Record>(body, count).ok()?;
     let mut sum = 0u64;
     // Indexed like the loop by hand (the bounds checks go: `i < records.len()`), so that the
     // two differ only in how the bytes are reached.
     for i in 0..records.len() {
         let record = &records[i];
-        let value = u32::from_be_bytes(record.value);
-        if u32::from_be_bytes(record.id) & 1 == 0 {
+        let value = record.value.get();
+        if record.id.get() & 1 == 0 {
             sum = sum.wrapping_add(u64::from(value));
         }
-        sum = sum.wrapping_add(u64::from_be_bytes(record.stamp) >> 20);
+        sum = sum.wrapping_add(record.stamp.get() >> 20);
     }
     Some(sum)
 }
@@ -74,18 +76,18 @@ fn with_memcraft(bytes: &[u8]) -> Option<u64> {
 /// loop where the indexed one has a counter, which shows in a loop this short.
 fn with_memcraft_iter(bytes: &[u8]) -> Option<u64> {
     let (header, body) = memcraft::try_from_prefix::<Header>(bytes).ok()?;
-    if u32::from_be_bytes(header.magic) != MAGIC {
+    if header.magic.get() != MAGIC {
         return None;
     }
-    let count = u32::from_be_bytes(header.count) as usize;
+    let count = header.count.get() as usize;
     let (records, _) = memcraft::try_slice_from_prefix::<Record>(body, count).ok()?;
     let mut sum = 0u64;
     for record in records {
-        let value = u32::from_be_bytes(record.value);
-        if u32::from_be_bytes(record.id) & 1 == 0 {
+        let value = record.value.get();
+        if record.id.get() & 1 == 0 {
             sum = sum.wrapping_add(u64::from(value));
         }
-        sum = sum.wrapping_add(u64::from_be_bytes(record.stamp) >> 20);
+        sum = sum.wrapping_add(record.stamp.get() >> 20);
     }
     Some(sum)
 }
@@ -175,7 +177,7 @@ fn main() {
         4 * rounds
     );
     for (name, time) in [
-        ("try_from_prefix + try_slice_from_prefix, indexed", library),
+        ("try_from_prefix + try_slice_from_prefix + endian, indexed", library),
         ("the same over the slice's iterator", iterated),
         ("ptr::read_unaligned by hand, indexed", hand),
     ] {

@@ -6,6 +6,7 @@
 use std::collections::HashSet;
 
 use memcraft::checked;
+use memcraft::endian::{BigEndian, I16, U16, U32};
 use memcraft::{
     AnyBitPattern, ByteEq, ByteHash, CheckedBitPattern, Contiguous, NoUninit, Pod,
     TransparentWrapper, Zeroable,
@@ -61,24 +62,24 @@ enum Opcode {
 }
 
 /// The header at the front of a sensor log: a magic number, a version and the number of
-/// readings that follow, every field big-endian. Byte arrays keep the struct free of padding
-/// and alignment, so it can be viewed at any offset of a buffer.
+/// readings that follow, every field big-endian. The byte-order types have alignment 1, so the
+/// struct has no padding and can be viewed at any offset of a buffer.
 #[derive(Clone, Copy, Debug, Pod, Zeroable)]
 #[repr(C)]
 struct LogHeader {
     magic: [u8; 4],
-    version: [u8; 2],
-    flags: [u8; 2],
-    count: [u8; 4],
+    version: U16<BigEndian>,
+    flags: U16<BigEndian>,
+    count: U32<BigEndian>,
 }
 
 /// One reading of the log, after the header.
 #[derive(Clone, Copy, Debug, Pod, Zeroable)]
 #[repr(C)]
 struct Reading {
-    sensor: [u8; 2],
-    tenths_celsius: [u8; 2],
-    seconds: [u8; 4],
+    sensor: U16<BigEndian>,
+    tenths_celsius: I16<BigEndian>,
+    seconds: U32<BigEndian>,
 }
 
 /// A cache key compared and hashed as its bytes.
@@ -173,21 +174,21 @@ fn binary_log() {
 
     println!();
     let (header, body) = memcraft::from_prefix::<LogHeader>(&file);
-    let count = u32::from_be_bytes(header.count);
+    let count = header.count.get();
     println!(
         "Parsing:            magic {:#010x} ({:?}), version {}, {} readings",
         u32::from_be_bytes(header.magic),
         std::str::from_utf8(&header.magic).unwrap_or("?"),
-        u16::from_be_bytes(header.version),
+        header.version.get(),
         count
     );
     let (readings, rest) = memcraft::slice_from_prefix::<Reading>(body, count as usize);
     for reading in readings {
         println!(
             "                    sensor {:#06x} at {:>3} s: {:>5.1} °C",
-            u16::from_be_bytes(reading.sensor),
-            u32::from_be_bytes(reading.seconds),
-            f64::from(i16::from_be_bytes(reading.tenths_celsius)) / 10.0
+            reading.sensor.get(),
+            reading.seconds.get(),
+            f64::from(reading.tenths_celsius.get()) / 10.0
         );
     }
     println!("                    {} bytes left after the readings", rest.len());
@@ -201,7 +202,7 @@ fn binary_log() {
     let streamed: LogHeader = memcraft::read_from_io(&mut stream).expect("a whole header");
     println!(
         "Reading:            a header of {} readings from a stream, {} bytes left in it",
-        u32::from_be_bytes(streamed.count),
+        streamed.count.get(),
         stream.len()
     );
 
@@ -211,7 +212,7 @@ fn binary_log() {
     for (i, reading) in readings.iter().enumerate() {
         let mut reading = *reading;
         if i == 1 {
-            reading.tenths_celsius = (-35i16).to_be_bytes();
+            reading.tenths_celsius.set(-35);
         }
         rest = memcraft::write_to_prefix(&reading, rest);
     }

@@ -1,9 +1,11 @@
 //! Items that the derive macros' generated code names; not part of the public API.
 
+mod field_bits;
 mod fields;
 mod padding;
 mod runs;
 
+pub use field_bits::*;
 pub use fields::*;
 pub use padding::*;
 pub use runs::*;

@@ -281,19 +281,30 @@ fn structs_validate_every_field() {
 #[test]
 fn bits_types_print_with_debug() {
     let pair: Bits<Pair> = memcraft::read_from_bytes(&[3, 2]);
-    assert_eq!(format!("{pair:?}"), "PairBits { count: 3, ready: 2 }");
+    // A field shows its bytes: they are not yet known to be a valid value.
+    assert_eq!(format!("{pair:?}"), "PairBits { count: [3], ready: [2] }");
     let code: Bits<Code> = memcraft::read_from_bytes(&concat(&[
         &5u16.to_ne_bytes(),
         &[0, 0],
         &0xD800u32.to_ne_bytes(),
     ]));
-    assert_eq!(format!("{code:?}"), "CodeBits { field0: 5, field1: 55296 }");
+    assert_eq!(
+        format!("{code:?}"),
+        format!(
+            "CodeBits {{ field0: {:?}, field1: {:?} }}",
+            5u16.to_ne_bytes(),
+            0xD800u32.to_ne_bytes()
+        )
+    );
     let packed: Bits<Packed> = memcraft::read_from_bytes(&concat(&[&[1], &66u32.to_ne_bytes()]));
-    assert_eq!(format!("{packed:?}"), "PackedBits { a: 1, b: 66 }");
+    assert_eq!(
+        format!("{packed:?}"),
+        format!("PackedBits {{ a: [1], b: {:?} }}", 66u32.to_ne_bytes())
+    );
     let unit: Bits<Unit> = memcraft::read_from_bytes(&[]);
     assert_eq!(format!("{unit:?}"), "UnitBits");
     let pixel: Bits<Pixel> = memcraft::read_from_bytes(&[4, 1]);
-    assert_eq!(format!("{pixel:?}"), "PixelBits { level: 4, lit: 1 }");
+    assert_eq!(format!("{pixel:?}"), "PixelBits { level: [4], lit: [1] }");
 
     let message: Bits<Message> = memcraft::read_from_bytes(&[7, 1, 0, 0]);
     assert_eq!(format!("{message:?}"), "MessageBits { tag: 7, .. }");

@@ -2,7 +2,8 @@
 //! workspace's `memcraft` with its derives, and the errors rustc reports are compared with the
 //! `//~ ERROR` annotations in the case (syntax in `ui_harness/expect.rs`): a missing or an
 //! unexpected error fails the case. A case without annotations must compile. Warnings and notes
-//! are not compared.
+//! are not compared. A case is compiled in the 2021 edition unless a line says otherwise
+//! (`// edition: 2015`).
 //!
 //! `MEMCRAFT_UI=text` runs only the cases whose file name contains `text`.
 
@@ -201,6 +202,9 @@ fn run_case(dir: &Path, relative: &str, toolchain: &Toolchain) -> Result<(), Str
     let crate_name: String =
         stem.chars().map(|c| if c.is_ascii_alphanumeric() { c } else { '_' }).collect();
 
+    // A case may ask for another edition with a line `// edition: 2015`.
+    let edition =
+        source.lines().find_map(|line| line.strip_prefix("// edition:")).map_or("2021", str::trim);
     let mut rustc = Command::new(&toolchain.rustc);
     // A full build, not only a check: some assertions are evaluated only during codegen.
     rustc
@@ -208,7 +212,7 @@ fn run_case(dir: &Path, relative: &str, toolchain: &Toolchain) -> Result<(), Str
         .arg(relative)
         .args([
             "--edition",
-            "2021",
+            edition,
             "--crate-type",
             "lib",
             "--error-format=json",

@@ -33,16 +33,17 @@ pub struct Handler {
     callback: Callback, //~ ERROR@15 is not `Zeroable`
 }
 
+// rustc reports a type from a macro where the macro writes it.
 macro_rules! callback {
     () => {
-        fn(&u8)
+        fn(&u8) //~ ERROR@9 is not `AnyBitPattern`
     };
 }
 
 #[derive(Clone, Copy, AnyBitPattern)]
 #[repr(C)]
 pub struct Hook {
-    callback: callback!(), //~ ERROR@15 is not `AnyBitPattern`
+    callback: callback!(),
 }
 
 // One error per derive that needs the trait, both at the field; none at the derive or the name.

@@ -77,6 +77,11 @@ Text part_names(const Fields& fields, const Variant* variant, bool payload_at_it
   return names;
 }
 
+// The assertions below are expressions of type `()`: one constant holds them all.
+TokenStream as_constant(TokenSlice assertion) {
+  return quote("const _: () = #assertion;", {{"assertion", assertion}});
+}
+
 TokenStream runtime_assertion(const DeriveItem& item, const Vec<TokenSlice>& parts,
                               const Text& message, const Text& names, TokenSlice crate_path,
                               PartsBound bound) {
@@ -84,21 +89,20 @@ TokenStream runtime_assertion(const DeriveItem& item, const Vec<TokenSlice>& par
   TokenTree names_literal = string_token(names);
   if (!parts.empty() && parts.size() <= kPartsPerCall) {
     if (bound != PartsBound::None) {
-      return quote("const _: () = #crate::derive::#assert::< #name, #( #part ),* >(#names);",
+      return quote("#crate::derive::#assert::< #name, #( #part ),* >(#names)",
                    {{"crate", crate_path},
                     {"assert", numbered_helper(helpers.assert_prefix, parts.size())},
                     {"name", item.name},
                     {"part", parts},
                     {"names", names_literal}});
     }
-    return quote(
-        "const _: () = #crate::derive::#assert::< #name, #( #part ),* >(#message, #names);",
-        {{"crate", crate_path},
-         {"assert", numbered_helper(helpers.assert_prefix, parts.size())},
-         {"name", item.name},
-         {"part", parts},
-         {"message", string_token(message)},
-         {"names", names_literal}});
+    return quote("#crate::derive::#assert::< #name, #( #part ),* >(#message, #names)",
+                 {{"crate", crate_path},
+                  {"assert", numbered_helper(helpers.assert_prefix, parts.size())},
+                  {"name", item.name},
+                  {"part", parts},
+                  {"message", string_token(message)},
+                  {"names", names_literal}});
   }
   Vec<TokenStream> chunks;
   chunks.reserve((parts.size() + kPartsPerCall - 1) / kPartsPerCall);
@@ -110,13 +114,12 @@ TokenStream runtime_assertion(const DeriveItem& item, const Vec<TokenSlice>& par
                             {"layouts", numbered_helper(helpers.parts_prefix, n)},
                             {"part", chunk}}));
   }
-  return quote(
-      "const _: () = #crate::derive::check_parts::< #name >(#message, #names, &[ #( #chunk ),* ]);",
-      {{"crate", crate_path},
-       {"name", item.name},
-       {"message", string_token(message)},
-       {"names", names_literal},
-       {"chunk", chunks}});
+  return quote("#crate::derive::check_parts::< #name >(#message, #names, &[ #( #chunk ),* ])",
+               {{"crate", crate_path},
+                {"name", item.name},
+                {"message", string_token(message)},
+                {"names", names_literal},
+                {"chunk", chunks}});
 }
 
 // `const fn assert_impl<T: #crate::Trait>() {}` and a call for each part, for a crate path of the
@@ -165,7 +168,7 @@ TokenStream local_struct_assertion(const DeriveItem& item, const Fields& fields,
                   {"message", string_token(text)}});
     }
   }
-  return quote("const _: () = { #body };", {{"body", body}});
+  return quote("{ #body }", {{"body", body}});
 }
 
 // A variant compared with the sum of its parts' sizes (the compiler has no offsets of a variant's
@@ -183,7 +186,7 @@ TokenStream local_variant_assertion(const DeriveItem& item, const Variant& varia
       "::core::assert!(::core::mem::size_of::< #name >() == "
       "__memcraft_sum(&[ #( ::core::mem::size_of::< #part >() ),* ]), #message);",
       {{"name", item.name}, {"part", parts}, {"message", string_token(text)}});
-  return quote("const _: () = { #body };", {{"body", body}});
+  return quote("{ #body }", {{"body", body}});
 }
 
 TokenStream discriminant_part(const DeriveItem& item) {
@@ -223,7 +226,8 @@ Result<VariantTag> variant_tag(const DeriveItem& item) {
   return VariantTag{std::move(part), std::move(definitions), true};
 }
 
-// The assertion that `tag` (none for a struct) and the fields add up to the item's size.
+// The assertion that `tag` (none for a struct) and the fields add up to the item's size, as an
+// expression.
 Result<TokenStream> assert_fields_fill_item(const DeriveItem& item, const Variant* variant,
                                             const VariantTag* tag, const char* for_trait,
                                             TokenSlice crate_path, PartsBound bound) {
@@ -251,10 +255,15 @@ Result<TokenStream> assert_fields_fill_item(const DeriveItem& item, const Varian
 Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Variant* variant,
                                                const char* for_trait, TokenSlice crate_path,
                                                PartsBound bound) {
-  if (item.kind != ItemKind::Enum || !variant)
-    return assert_fields_fill_item(item, variant, nullptr, for_trait, crate_path, bound);
+  if (item.kind != ItemKind::Enum || !variant) {
+    MC_TRY(TokenStream assertion,
+           assert_fields_fill_item(item, variant, nullptr, for_trait, crate_path, bound));
+    return as_constant(assertion);
+  }
   MC_TRY(VariantTag tag, variant_tag(item));
-  return assert_fields_fill_item(item, variant, &tag, for_trait, crate_path, bound);
+  MC_TRY(TokenStream assertion,
+         assert_fields_fill_item(item, variant, &tag, for_trait, crate_path, bound));
+  return as_constant(assertion);
 }
 
 Result<TokenStream> generate_assert_variants_no_padding(const DeriveItem& item,
@@ -262,11 +271,16 @@ Result<TokenStream> generate_assert_variants_no_padding(const DeriveItem& item,
                                                         TokenSlice crate_path, PartsBound bound) {
   MC_TRY(VariantTag tag, variant_tag(item));
   TokenStream out = std::move(tag.definitions);
+  if (item.variants.empty()) return out;
+  // One constant for every variant's assertion.
+  TokenStream assertions;
   for (const Variant& v : item.variants) {
     MC_TRY(TokenStream assertion,
            assert_fields_fill_item(item, &v, &tag, for_trait, crate_path, bound));
-    extend(out, std::move(assertion));
+    extend(assertions, std::move(assertion));
+    quote_into(assertions, ";");
   }
+  quote_into(out, "const _: () = { #assertions };", {{"assertions", assertions}});
   return out;
 }
 
@@ -282,8 +296,8 @@ TokenStream generate_assert_enum_is_its_tag(const DeriveItem& item, const char* 
          {"tag", part},
          {"message", string_token(message + ": at the end, after the tag")}});
   }
-  return runtime_assertion(item, {frozen(std::move(part))}, message, ":", crate_path,
-                           PartsBound::None);
+  return as_constant(runtime_assertion(item, {frozen(std::move(part))}, message, ":", crate_path,
+                                       PartsBound::None));
 }
 
 }  // namespace memcraft

@@ -29,8 +29,9 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
                                                const char* for_trait, TokenSlice crate_path,
                                                PartsBound bound = PartsBound::None);
 
-// The assertions of every variant of an enum, the tag computed once, and before them, for a
-// `#[repr(C)]` enum, `const _: () = { #discriminant_enum impl #name { #[doc(hidden)] const
+// The assertions of every variant of an enum, in one constant, the tag computed once, and before
+// them, for a `#[repr(C)]` enum, `const _: () = { #discriminant_enum impl #name { #[doc(hidden)]
+// const
 // __MEMCRAFT_TAG_SIZE: ::core::primitive::usize = ::core::mem::size_of::<#nameDiscriminant>(); }
 // };`. The discriminant enum has a block of its own so that no field type in a variant's
 // assertion can name it (a type of the user's of that name would otherwise mean the tag there).

@@ -52,25 +52,20 @@ std::string debug_field(const std::string& name) {
 }
 
 TEST(CheckedBitPattern, StructOutput) {
-  EXPECT_EQ(
-      expand_text("#[repr(C)] struct P { a: u8, b: bool }"),
-      canon(std::string(
-                "const _: () = ::memcraft::derive::checked_bit_pattern_fields_2::<u8, bool>();") +
-            kDoc + "#[repr(C)]" + kBitsDerive +
-            "#[allow(missing_docs)] "
-            "pub struct PBits { a: <u8 as ::memcraft::CheckedBitPattern>::Bits, "
-            "b: <bool as ::memcraft::CheckedBitPattern>::Bits, }" +
-            debug_impl("PBits", debug_field("a") + debug_field("b")) +
-            "unsafe impl ::memcraft::CheckedBitPattern for P { type Bits = PBits; "
-            "#[inline] #[allow(clippy::double_comparisons, unused)] "
-            "fn is_valid_bit_pattern(bits: &PBits) -> ::core::primitive::bool { "
-            "if !<u8 as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.a }) { "
-            "return false; } "
-            "if !<bool as ::memcraft::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.b }) "
-            "{ return false; } "
-            "true } }"));
+  EXPECT_EQ(expand_text("#[repr(C)] struct P { a: u8, b: bool }"),
+            canon(std::string(kDoc) + "#[repr(C)]" + kBitsDerive +
+                  "#[allow(missing_docs)] "
+                  "pub struct PBits { a: ::memcraft::derive::FieldBits<u8>, "
+                  "b: ::memcraft::derive::FieldBits<bool>, }" +
+                  debug_impl("PBits", debug_field("a") + debug_field("b")) +
+                  "unsafe impl ::memcraft::CheckedBitPattern for P { type Bits = PBits; "
+                  "#[inline] #[allow(clippy::double_comparisons, unused)] "
+                  "fn is_valid_bit_pattern(bits: &PBits) -> ::core::primitive::bool { "
+                  "if !::memcraft::derive::is_valid_field::<u8>(&{ bits.a }) { return false; } "
+                  "if !::memcraft::derive::is_valid_field::<bool>(&{ bits.b }) { return false; } "
+                  "true } }"));
 
-  // No fields: an empty named bits struct, nothing asserted, always valid.
+  // No fields: an empty named bits struct, always valid.
   for (const char* unit :
        {"#[repr(C)] struct U;", "#[repr(C)] struct U {}", "#[repr(C)] struct U();"}) {
     EXPECT_EQ(expand_text(unit),
@@ -93,12 +88,11 @@ TEST(CheckedBitPattern, StructVariations) {
   const Case cases[] = {
       // Tuple fields are named by position, in the bits type, the check and the Debug output.
       {"#[repr(C)] struct T(u32, char);",
-       {"pub struct TBits { field0: <u32 as ::memcraft::CheckedBitPattern>::Bits, "
-        "field1: <char as ::memcraft::CheckedBitPattern>::Bits, }",
+       {"pub struct TBits { field0: ::memcraft::derive::FieldBits<u32>, "
+        "field1: ::memcraft::derive::FieldBits<char>, }",
         debug_field("field0") + debug_field("field1"),
-        "is_valid_bit_pattern(&{ bits.field0 }) { return false; } if !<char as "
-        "::memcraft::CheckedBitPattern>"
-        "::is_valid_bit_pattern(&{ bits.field1 }) { return false; } true"}},
+        "is_valid_field::<u32>(&{ bits.field0 }) { return false; } "
+        "if !::memcraft::derive::is_valid_field::<char>(&{ bits.field1 }) { return false; } true"}},
       // The bits type takes the item's whole representation, printed canonically.
       {"#[repr(packed, C)] struct K { a: u8, b: u32 }",
        {std::string("#[repr(C, packed(1))]") + kBitsDerive}},
@@ -107,10 +101,10 @@ TEST(CheckedBitPattern, StructVariations) {
       {"#[repr(transparent)] struct W(u32);",
        {std::string("#[repr(transparent)]") + kBitsDerive +
         "#[allow(missing_docs)] "
-        "pub struct WBits { field0: <u32 as ::memcraft::CheckedBitPattern>::Bits, }"}},
+        "pub struct WBits { field0: ::memcraft::derive::FieldBits<u32>, }"}},
       // Always `pub`, whatever the item's visibility; field visibilities are dropped.
       {"#[repr(C)] pub(crate) struct V { pub x: u8 }",
-       {"pub struct VBits { x: <u8 as ::memcraft::CheckedBitPattern>::Bits, }"}},
+       {"pub struct VBits { x: ::memcraft::derive::FieldBits<u8>, }"}},
       // A custom crate path in every position.
       {"#[memcraft(crate = \"my::m\")] #[repr(C)] struct C { a: u8 }",
        {"const _: () = { const fn assert_impl<T: my::m::CheckedBitPattern>() {} "

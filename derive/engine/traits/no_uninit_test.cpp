@@ -61,28 +61,28 @@ TEST(NoUninit, Enums) {
       // Every variant, unit variants included, must fill the whole enum; the message names it.
       // The tag is the integer of the representation, so no discriminant enum is needed.
       {"#[repr(u8)] enum E { A(u8), B(i8) }",
-       "const _ : () = : : memcraft : : derive : : no_uninit_no_padding_2 : : < E , : : core : : "
-       "primitive : : u8 , u8 > (\"A:0\") ; const _ : () = : : memcraft : : derive : : "
-       "no_uninit_no_padding_2 : : < E , : : core : : primitive : : u8 , i8 > (\"B:0\") ; unsafe "
-       "impl : : memcraft : : NoUninit for E {}"},
+       "const _ : () = {: : memcraft : : derive : : no_uninit_no_padding_2 : : < E , : : core : : "
+       "primitive : : u8 , u8 > (\"A:0\") ; : : memcraft : : derive : : no_uninit_no_padding_2 : : "
+       "< E , : : core : : primitive : : u8 , i8 > (\"B:0\") ;} ; unsafe impl : : memcraft : : "
+       "NoUninit for E {}"},
       {"#[repr(u8)] enum E { A(u8), B }",
-       "const _ : () = : : memcraft : : derive : : no_uninit_no_padding_2 : : < E , : : core : : "
-       "primitive : : u8 , u8 > (\"A:0\") ; const _ : () = : : memcraft : : derive : : "
-       "no_uninit_no_padding_1 : : < E , : : core : : primitive : : u8 > (\"B:\") ; unsafe impl : "
-       ": memcraft : : NoUninit for E {}"},
+       "const _ : () = {: : memcraft : : derive : : no_uninit_no_padding_2 : : < E , : : core : : "
+       "primitive : : u8 , u8 > (\"A:0\") ; : : memcraft : : derive : : no_uninit_no_padding_1 : : "
+       "< E , : : core : : primitive : : u8 > (\"B:\") ;} ; unsafe impl : : memcraft : : NoUninit "
+       "for E {}"},
       {"#[repr(C, u8)] enum E { A(u8) }",
-       "const _ : () = : : memcraft : : derive : : no_uninit_no_padding_2 : : < E , : : core : : "
-       "primitive : : u8 , u8 > (\"A;0\") ; unsafe impl : : memcraft : : NoUninit for E {}"},
+       "const _ : () = {: : memcraft : : derive : : no_uninit_no_padding_2 : : < E , : : core : : "
+       "primitive : : u8 , u8 > (\"A;0\") ;} ; unsafe impl : : memcraft : : NoUninit for E {}"},
       // A `#[repr(C)]` tag is as large as the discriminant enum, which is measured in a block
       // of its own: the variants' field types are checked where it cannot be named.
       {"#[repr(C)] enum E { A { x: u32 }, B() = 5 }",
        "const _ : () = {# [repr (C)] # [allow (dead_code)] enum EDiscriminant {A , B = 5 ,} impl E "
        "{# [doc (hidden)] const __MEMCRAFT_TAG_SIZE : : : core : : primitive : : usize = : : core "
-       ": : mem : : size_of : : < EDiscriminant > () ;}} ; const _ : () = : : memcraft : : derive "
+       ": : mem : : size_of : : < EDiscriminant > () ;}} ; const _ : () = {: : memcraft : : derive "
        ": : no_uninit_no_padding_2 : : < E , [: : core : : primitive : : u8 ; E : : "
-       "__MEMCRAFT_TAG_SIZE] , u32 > (\"A;x\") ; const _ : () = : : memcraft : : derive : : "
+       "__MEMCRAFT_TAG_SIZE] , u32 > (\"A;x\") ; : : memcraft : : derive : : "
        "no_uninit_no_padding_1 : : < E , [: : core : : primitive : : u8 ; E : : "
-       "__MEMCRAFT_TAG_SIZE] > (\"B;\") ; unsafe impl : : memcraft : : NoUninit for E {}"},
+       "__MEMCRAFT_TAG_SIZE] > (\"B;\") ;} ; unsafe impl : : memcraft : : NoUninit for E {}"},
   };
   for (const Case& c : cases) {
     testing::Expansion e = testing::expand(derive_no_uninit, c.item);
