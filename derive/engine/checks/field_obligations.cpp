@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/text.h"
-#include "front/crate_path.h"
+#include "driver/crate_path.h"
 #include "layout/shape.h"
 #include "syntax/fresh_name.h"
 #include "syntax/generics.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "front/crate_path.h"
-#include "front/driver.h"
+#include "driver/crate_path.h"
+#include "driver/driver.h"
 #include "layout/shape.h"
 #include "testing/item_fixtures.h"
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "base/text.h"
-#include "front/crate_path.h"
-#include "front/instances.h"
+#include "driver/crate_path.h"
+#include "driver/instances.h"
 #include "layout/packing.h"
 #include "layout/shape.h"
 #include "syntax/fresh_name.h"

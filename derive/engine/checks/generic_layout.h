@@ -12,7 +12,7 @@
 
 #include "base/vec.h"
 #include "checks/field_obligations.h"
-#include "front/derivable.h"
+#include "driver/derivable.h"
 #include "layout/repr.h"
 #include "syntax/error.h"
 #include "syntax/item.h"

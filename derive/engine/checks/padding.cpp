@@ -6,7 +6,7 @@
 #include "base/text.h"
 #include "base/vec.h"
 #include "checks/field_obligations.h"
-#include "front/crate_path.h"
+#include "driver/crate_path.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
 #include "layout/shape.h"

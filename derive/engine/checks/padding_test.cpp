@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "front/crate_path.h"
+#include "driver/crate_path.h"
 #include "testing/item_fixtures.h"
 
 namespace memcraft {

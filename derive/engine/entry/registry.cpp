@@ -1,9 +1,10 @@
 #include "entry/registry.h"
 
-#include "front/byte_derives.h"
-#include "front/driver.h"
+#include "driver/driver.h"
 #include "syntax/parser.h"
 #include "traits/any_bit_pattern.h"
+#include "traits/byte_eq.h"
+#include "traits/byte_hash.h"
 #include "traits/checked_bit_pattern.h"
 #include "traits/contiguous.h"
 #include "traits/no_uninit.h"

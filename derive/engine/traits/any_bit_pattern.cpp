@@ -2,7 +2,7 @@
 
 #include "base/derives.h"
 #include "checks/field_obligations.h"
-#include "front/crate_path.h"
+#include "driver/crate_path.h"
 #include "layout/shape.h"
 
 namespace memcraft {

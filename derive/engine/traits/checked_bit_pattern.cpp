@@ -5,7 +5,7 @@
 #include "base/derives.h"
 #include "base/text.h"
 #include "checks/field_obligations.h"
-#include "front/crate_path.h"
+#include "driver/crate_path.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
 #include "layout/shape.h"

@@ -4,7 +4,7 @@
 
 #include "base/vec.h"
 
-#include "front/derivable.h"
+#include "driver/derivable.h"
 
 namespace memcraft {
 

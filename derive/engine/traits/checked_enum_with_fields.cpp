@@ -4,7 +4,7 @@
 
 #include "base/text.h"
 #include "checks/field_obligations.h"
-#include "front/crate_path.h"
+#include "driver/crate_path.h"
 #include "layout/discriminant.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/repr.h"

@@ -3,7 +3,7 @@
 
 #include "base/vec.h"
 
-#include "front/derivable.h"
+#include "driver/derivable.h"
 
 namespace memcraft {
 

@@ -6,7 +6,7 @@
 #include "base/sort.h"
 #include "base/text.h"
 #include "base/vec.h"
-#include "front/crate_path.h"
+#include "driver/crate_path.h"
 #include "layout/discriminant.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/repr.h"

@@ -2,7 +2,7 @@
 // unbroken range, convertible to and from its integer type.
 #pragma once
 
-#include "front/derivable.h"
+#include "driver/derivable.h"
 
 namespace memcraft {
 

@@ -4,7 +4,7 @@
 #include "checks/field_obligations.h"
 #include "checks/generic_layout.h"
 #include "checks/padding.h"
-#include "front/crate_path.h"
+#include "driver/crate_path.h"
 #include "layout/discriminant_helpers.h"
 #include "layout/packing.h"
 #include "layout/shape.h"

@@ -1,7 +1,7 @@
 // `#[derive(NoUninit)]`.
 #pragma once
 
-#include "front/derivable.h"
+#include "driver/derivable.h"
 
 namespace memcraft {
 

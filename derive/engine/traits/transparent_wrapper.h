@@ -5,7 +5,7 @@
 #include "base/option.h"
 #include "base/vec.h"
 
-#include "front/derivable.h"
+#include "driver/derivable.h"
 
 namespace memcraft {
 

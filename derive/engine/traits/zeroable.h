@@ -1,7 +1,7 @@
 // `#[derive(Zeroable)]`.
 #pragma once
 
-#include "front/derivable.h"
+#include "driver/derivable.h"
 
 namespace memcraft {
 

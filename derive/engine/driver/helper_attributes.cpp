@@ -1,4 +1,4 @@
-#include "front/helper_attributes.h"
+#include "driver/helper_attributes.h"
 
 #include "syntax/arg_parser.h"
 #include "tokens/lexer.h"

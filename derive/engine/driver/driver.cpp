@@ -1,4 +1,4 @@
-#include "front/driver.h"
+#include "driver/driver.h"
 
 #include "syntax/self_mentions.h"
 

@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "front/crate_path.h"
-#include "front/derivable.h"
-#include "front/helper_attributes.h"
+#include "driver/crate_path.h"
+#include "driver/derivable.h"
+#include "driver/helper_attributes.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
 #include "tokens/quote.h"

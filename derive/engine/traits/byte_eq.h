@@ -1,4 +1,4 @@
-// `ByteEq` and `ByteHash`: equality and hashing through a value's bytes.
+// `ByteEq`: `PartialEq` and `Eq` through a value's bytes.
 #pragma once
 
 #include "syntax/error.h"
@@ -7,6 +7,5 @@
 namespace memcraft {
 
 Result<TokenStream> generate_byte_eq(const DeriveItem& item);
-Result<TokenStream> generate_byte_hash(const DeriveItem& item);
 
 }  // namespace memcraft

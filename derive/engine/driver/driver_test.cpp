@@ -1,8 +1,8 @@
-// The driver, the crate path, helper attributes and the byte-wise derives.
+// The driver, the crate path, helper attributes and the registry.
 #include <gtest/gtest.h>
 
+#include "driver/driver.h"
 #include "entry/registry.h"
-#include "front/driver.h"
 #include "testing/golden.h"
 
 namespace memcraft {
@@ -271,46 +271,6 @@ TEST(HelperAttributes, Errors) {
   Expansion e = testing::expand(probe_entry<ProbeBounds>,
                                 "struct S { #[zeroable] #[memcraft(crate = 1)] a: u8 }");
   EXPECT_FALSE(e.is_error) << e.message;
-}
-
-TEST(ByteDerives, Output) {
-  Expansion e = testing::expand(derive_byte_eq, "struct P { a: u32, b: char, c: f32 }");
-  EXPECT_EQ(e.text, canon("impl ::core::cmp::PartialEq for P { #[inline] #[must_use] fn eq(&self, "
-                          "other: &Self) -> ::core::primitive::bool "
-                          "{ ::memcraft::bytes_of(self) == ::memcraft::bytes_of(other) } } "
-                          "impl ::core::cmp::Eq for P {}"));
-  e = testing::expand(derive_byte_eq,
-                      "struct Test<const N: usize> where [u32; N]: Copy { a: [u32; N] }");
-  EXPECT_EQ(e.text,
-            canon("impl<const N: usize> ::core::cmp::PartialEq for Test<N> where [u32; N]: Copy, "
-                  "Self: ::memcraft::NoUninit { "
-                  "#[inline] #[must_use] "
-                  "fn eq(&self, other: &Self) -> ::core::primitive::bool { "
-                  "::memcraft::bytes_of(self) == ::memcraft::bytes_of(other) } } "
-                  "impl<const N: usize> ::core::cmp::Eq for Test<N> where [u32; N]: Copy, Self: "
-                  "::memcraft::NoUninit {}"));
-  e = testing::expand(derive_byte_hash, "#[memcraft(crate = \"m\")] enum E<T> { A(T) }");
-  EXPECT_EQ(
-      e.text,
-      canon("impl<T> ::core::hash::Hash for E<T> where Self: m::NoUninit { #[inline] fn hash<H: "
-            "::core::hash::Hasher>(&self, state: &mut H) "
-            "{ ::core::hash::Hash::hash_slice(m::bytes_of(self), state) } #[inline] fn "
-            "hash_slice<H: ::core::hash::Hasher>"
-            "(data: &[Self], state: &mut H) { ::core::hash::Hash::hash_slice(m::cast_slice::<_, "
-            "::core::primitive::u8>(data), state) } }"));
-  // The hasher's parameter steps aside from an item parameter or a crate path named `H`.
-  e = testing::expand(derive_byte_hash, "struct W<H, H_>(H, H_);");
-  EXPECT_NE(e.text.find(canon("fn hash<H__: ::core::hash::Hasher>(&self, state: &mut H__)")),
-            std::string::npos)
-      << e.text;
-  EXPECT_NE(e.text.find(canon("fn hash_slice<H__: ::core::hash::Hasher>(data: &[Self], state: "
-                              "&mut H__)")),
-            std::string::npos)
-      << e.text;
-  e = testing::expand(derive_byte_hash, "#[memcraft(crate = \"H::m\")] struct S;");
-  EXPECT_NE(e.text.find(canon("fn hash<H_: ::core::hash::Hasher>")), std::string::npos) << e.text;
-  e = testing::expand(derive_byte_hash, "#[memcraft(crate = 1)] struct S;");
-  EXPECT_EQ(e.message, "Expected memcraft `crate` attribute to be a string: `crate = \"...\"`");
 }
 
 TEST(Registry, EveryDeriveAnswersAParseErrorWithOneCompileError) {

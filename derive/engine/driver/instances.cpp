@@ -1,4 +1,4 @@
-#include "front/instances.h"
+#include "driver/instances.h"
 
 #include "syntax/arg_parser.h"
 #include "syntax/cursor.h"

@@ -1,6 +1,6 @@
-#include "front/crate_path.h"
+#include "driver/crate_path.h"
 
-#include "front/instances.h"
+#include "driver/instances.h"
 
 #include "syntax/arg_parser.h"
 #include "syntax/parser.h"
@@ -79,7 +79,7 @@ Result<TokenStream> memcraft_crate_name(const DeriveItem& item) {
         MC_TRY(TokenSlice expr, args.parse_expr());
         MC_TRY(crate_path, crate_path_from(expr));
       } else if (path.size() == 1 && path[0].is_ident("instances")) {
-        // Read by Pod and NoUninit (front/instances.h); every derive refuses a malformed list.
+        // Read by Pod and NoUninit (driver/instances.h); every derive refuses a malformed list.
         auto types = parse_instances_entry(args);
         if (!types) return types.take_error();
       }
