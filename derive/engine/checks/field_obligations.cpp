@@ -5,9 +5,9 @@
 
 #include "base/text.h"
 #include "driver/crate_path.h"
-#include "layout/shape.h"
 #include "syntax/fresh_name.h"
 #include "syntax/generics.h"
+#include "syntax/self_mentions.h"
 #include "tokens/quote.h"
 
 namespace memcraft {

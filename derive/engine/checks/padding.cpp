@@ -7,10 +7,11 @@
 #include "base/vec.h"
 #include "checks/field_obligations.h"
 #include "driver/crate_path.h"
-#include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
 #include "layout/shape.h"
+#include "layout/tag_type.h"
 #include "syntax/fresh_name.h"
+#include "syntax/self_mentions.h"
 #include "tokens/literal.h"
 #include "tokens/quote.h"
 

@@ -6,6 +6,7 @@
 #include "base/vec.h"
 #include "syntax/arg_parser.h"
 #include "tokens/literal.h"
+#include "tokens/quote.h"
 
 namespace memcraft {
 namespace {
@@ -193,6 +194,10 @@ Result<Representation> get_repr(const Vec<Attribute>& attributes) {
     if (added.align && (!acc.align || *added.align > *acc.align)) acc.align = added.align;
   }
   return acc;
+}
+
+TokenStream primitive_integer_type(IntegerRepr kind) {
+  return quote("::core::primitive::#int", {{"int", print_integer_repr(kind)}});
 }
 
 }  // namespace memcraft

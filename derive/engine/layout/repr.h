@@ -59,4 +59,8 @@ struct Representation {
 // All `#[repr(...)]` attributes of the item merged into one value.
 Result<Representation> get_repr(const Vec<Attribute>& attributes);
 
+// `::core::primitive::#int`: the integer type of a representation as a type in generated
+// code, which no local type of that name can stand for.
+TokenStream primitive_integer_type(IntegerRepr kind);
+
 }  // namespace memcraft

@@ -1,5 +1,4 @@
-// The item's fields and variants as the derives ask for them, and its field types with `Self`
-// replaced for code outside the impl.
+// The item's fields and variants as the derives ask for them.
 #pragma once
 
 #include "base/vec.h"
@@ -20,12 +19,5 @@ Result<const Vec<Variant>*> get_enum_variants(const DeriveItem& item);
 bool enum_has_fields(const Vec<Variant>& variants);
 // The fields' types in declaration order.
 Vec<const TokenSlice*> get_field_types(const Fields& fields);
-
-// `tokens` with every `Self` replaced by the item's own type (`#name #ty_generics`, or
-// `<#name #ty_generics>` before `::`), for code that leaves the impl, where `Self` means nothing.
-TokenStream replace_self(TokenSlice tokens, const DeriveItem& item);
-// The same tokens as `replace_self`'s: `tokens` themselves when they hold no `Self`, as nearly
-// every field type does, else the replaced copy.
-TokenSlice replace_self_if_any(TokenSlice tokens, const DeriveItem& item);
 
 }  // namespace memcraft

@@ -1,4 +1,4 @@
-// The shape accessors and the replacement of `Self`.
+// The shape accessors.
 #include "layout/shape.h"
 
 #include <gtest/gtest.h>
@@ -69,31 +69,6 @@ TEST(Shape, EnumHasFieldsLooksAtTheFormOnly) {
     ParsedItem p(c.item);
     ASSERT_EQ(p.parse_error, "") << c.item;
     EXPECT_EQ(enum_has_fields(p.item.variants), c.want) << c.item;
-  }
-}
-
-// Checks outside the impl name the item where its field types say `Self`, but only where `Self`
-// can only mean the item: a macro's arguments and a block that defines an impl keep theirs.
-TEST(Shape, SelfIsReplacedOnlyWhereItMeansTheItem) {
-  struct Case {
-    const char* ty;
-    const char* replaced;
-  };
-  const Case cases[] = {
-      {"PhantomData<Self>", "PhantomData<S<T>>"},
-      {"(*const Self, [Self; 2])", "(*const S<T>, [S<T>; 2])"},
-      {"Self::Assoc", "<S<T>>::Assoc"},
-      {"t!(Self)", "t!(Self)"},
-      {"(a::t![Self], *const Self)", "(a::t![Self], *const S<T>)"},
-      {"[u8; { struct X(u16); impl X { const N: usize = size_of::<Self>(); } X::N }]",
-       "[u8; { struct X(u16); impl X { const N: usize = size_of::<Self>(); } X::N }]"},
-      {"Foo<{ Self::N }, Self>", "Foo<{ <S<T>>::N }, S<T>>"},
-  };
-  for (const Case& c : cases) {
-    ParsedItem p(std::string("struct S<T> { f: ") + c.ty + " }");
-    ASSERT_EQ(p.parse_error, "") << c.ty;
-    EXPECT_EQ(canon(to_string(replace_self(p.item.fields.fields[0].ty, p.item))), canon(c.replaced))
-        << c.ty;
   }
 }
 

@@ -17,4 +17,8 @@ void add_identifiers(Vec<StringView>& taken, TokenSlice tokens) {
     if (t.is_ident()) taken.push_back(t.text);
 }
 
+TokenTree suffixed_ident(const TokenTree& name, StringView suffix, SpanId span) {
+  return TokenTree::ident(Text(without_raw_prefix(name.text)) + suffix, span);
+}
+
 }  // namespace memcraft

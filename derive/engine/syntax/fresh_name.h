@@ -28,4 +28,7 @@ Text fresh_name(Text base, const Vec<StringView>& taken);
 // a parameter list already uses.
 void add_identifiers(Vec<StringView>& taken, TokenSlice tokens);
 
+// `#name` followed by `suffix`, one identifier with the given span.
+TokenTree suffixed_ident(const TokenTree& name, StringView suffix, SpanId span);
+
 }  // namespace memcraft

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "syntax/item.h"
 #include "tokens/token.h"
 
 namespace memcraft {
@@ -24,5 +25,12 @@ inline constexpr const char* kSelfPassedToMacro =
 // there is none. Replaced by the item's name the macro might read it otherwise, and kept it means
 // another type wherever the tokens are copied into a generated type definition.
 const TokenTree* self_passed_to_macro(TokenSlice tokens);
+
+// `tokens` with every `Self` replaced by the item's own type (`#name #ty_generics`, or
+// `<#name #ty_generics>` before `::`), for code that leaves the impl, where `Self` means nothing.
+TokenStream replace_self(TokenSlice tokens, const DeriveItem& item);
+// The same tokens as `replace_self`'s: `tokens` themselves when they hold no `Self`, as nearly
+// every field type does, else the replaced copy.
+TokenSlice replace_self_if_any(TokenSlice tokens, const DeriveItem& item);
 
 }  // namespace memcraft

@@ -7,6 +7,9 @@
 namespace memcraft {
 namespace {
 
+using testing::canon;
+using testing::ParsedItem;
+
 TEST(SelfMentions, FindsASelfHandedToAMacro) {
   struct Case {
     const char* ty;
@@ -33,6 +36,31 @@ TEST(SelfMentions, FindsASelfHandedToAMacro) {
     if (self) {
       EXPECT_EQ(p.token(self->span), "Self") << c.ty;
     }
+  }
+}
+
+// Checks outside the impl name the item where its field types say `Self`, but only where `Self`
+// can only mean the item: a macro's arguments and a block that defines an impl keep theirs.
+TEST(SelfMentions, SelfIsReplacedOnlyWhereItMeansTheItem) {
+  struct Case {
+    const char* ty;
+    const char* replaced;
+  };
+  const Case cases[] = {
+      {"PhantomData<Self>", "PhantomData<S<T>>"},
+      {"(*const Self, [Self; 2])", "(*const S<T>, [S<T>; 2])"},
+      {"Self::Assoc", "<S<T>>::Assoc"},
+      {"t!(Self)", "t!(Self)"},
+      {"(a::t![Self], *const Self)", "(a::t![Self], *const S<T>)"},
+      {"[u8; { struct X(u16); impl X { const N: usize = size_of::<Self>(); } X::N }]",
+       "[u8; { struct X(u16); impl X { const N: usize = size_of::<Self>(); } X::N }]"},
+      {"Foo<{ Self::N }, Self>", "Foo<{ <S<T>>::N }, S<T>>"},
+  };
+  for (const Case& c : cases) {
+    ParsedItem p(std::string("struct S<T> { f: ") + c.ty + " }");
+    ASSERT_EQ(p.parse_error, "") << c.ty;
+    EXPECT_EQ(canon(to_string(replace_self(p.item.fields.fields[0].ty, p.item))), canon(c.replaced))
+        << c.ty;
   }
 }
 

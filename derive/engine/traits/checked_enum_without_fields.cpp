@@ -5,9 +5,9 @@
 #include "base/sort.h"
 #include "checks/padding.h"
 #include "layout/discriminant.h"
-#include "layout/discriminant_helpers.h"
 #include "layout/packing.h"
 #include "layout/repr.h"
+#include "layout/tag_type.h"
 #include "tokens/literal.h"
 #include "tokens/quote.h"
 

@@ -8,9 +8,9 @@
 #include "base/vec.h"
 #include "driver/crate_path.h"
 #include "layout/discriminant.h"
-#include "layout/discriminant_helpers.h"
 #include "layout/repr.h"
 #include "layout/shape.h"
+#include "layout/tag_type.h"
 #include "tokens/literal.h"
 #include "tokens/quote.h"
 

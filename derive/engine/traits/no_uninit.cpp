@@ -5,9 +5,9 @@
 #include "checks/generic_layout.h"
 #include "checks/padding.h"
 #include "driver/crate_path.h"
-#include "layout/discriminant_helpers.h"
 #include "layout/packing.h"
 #include "layout/shape.h"
+#include "layout/tag_type.h"
 #include "tokens/quote.h"
 
 namespace memcraft {

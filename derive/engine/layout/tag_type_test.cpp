@@ -1,5 +1,5 @@
 // Naming an enum's tag type in generated code.
-#include "layout/discriminant_helpers.h"
+#include "layout/tag_type.h"
 
 #include <gtest/gtest.h>
 

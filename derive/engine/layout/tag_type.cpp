@@ -1,4 +1,4 @@
-#include "layout/discriminant_helpers.h"
+#include "layout/tag_type.h"
 
 #include <utility>
 
@@ -36,14 +36,6 @@ Result<bool> has_negative_discriminant(const Vec<Variant>& variants) {
 }
 
 }  // namespace
-
-TokenStream primitive_integer_type(IntegerRepr kind) {
-  return quote("::core::primitive::#int", {{"int", print_integer_repr(kind)}});
-}
-
-TokenTree suffixed_ident(const TokenTree& name, StringView suffix, SpanId span) {
-  return TokenTree::ident(Text(without_raw_prefix(name.text)) + suffix, span);
-}
 
 Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));

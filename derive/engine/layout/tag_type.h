@@ -1,7 +1,7 @@
-// Generated code that names an enum's tag type.
+// An enum's tag type as generated code names it, and the fieldless enum that copies its
+// variants (`#nameDiscriminant`) where the tag is measured rather than written.
 #pragma once
 
-#include "base/text.h"
 #include "base/vec.h"
 #include "layout/repr.h"
 #include "syntax/error.h"
@@ -30,12 +30,5 @@ Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlic
 enum class CopiedValues { AsWritten, OfTheItem };
 Result<TokenStream> generate_enum_discriminant(const DeriveItem& item,
                                                CopiedValues values = CopiedValues::AsWritten);
-
-// `::core::primitive::#int`: the integer type of a representation as a type in generated
-// code, which no local type of that name can stand for.
-TokenStream primitive_integer_type(IntegerRepr kind);
-
-// `#name` followed by `suffix`, one identifier with the given span.
-TokenTree suffixed_ident(const TokenTree& name, StringView suffix, SpanId span);
 
 }  // namespace memcraft
