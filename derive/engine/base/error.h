@@ -89,7 +89,8 @@ inline Status ok_status() { return Unit{}; }
 
 }  // namespace memcraft
 
-// Returns the error of `expr` from the enclosing function, or binds its value to `var`.
+// MC_TRY(var, expr): returns the error of `expr` from the enclosing function, or binds its
+// value to `var`. MC_TRY_STATUS(expr): the same for a `Status`, which has no value to bind.
 #define MC_CONCAT_INNER(a, b) a##b
 #define MC_CONCAT(a, b) MC_CONCAT_INNER(a, b)
 #define MC_TRY_IMPL(tmp, var, expr)       \
@@ -97,8 +98,8 @@ inline Status ok_status() { return Unit{}; }
   if (!tmp.ok()) return tmp.take_error(); \
   var = std::move(tmp).value()
 #define MC_TRY(var, expr) MC_TRY_IMPL(MC_CONCAT(mc_try_, __LINE__), var, expr)
-#define MC_CHECK(expr)                                        \
-  do {                                                        \
-    auto mc_check_tmp = (expr);                               \
-    if (!mc_check_tmp.ok()) return mc_check_tmp.take_error(); \
+#define MC_TRY_STATUS(expr)                                     \
+  do {                                                          \
+    auto mc_try_status = (expr);                                \
+    if (!mc_try_status.ok()) return mc_try_status.take_error(); \
   } while (0)

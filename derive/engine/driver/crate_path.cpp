@@ -75,7 +75,7 @@ Result<TokenStream> memcraft_crate_name(const DeriveItem& item) {
     while (!args.at_end()) {
       MC_TRY(TokenSlice path, args.parse_path());
       if (path.size() == 1 && path[0].is_ident("crate")) {
-        MC_CHECK(args.expect_punct('='));
+        MC_TRY_STATUS(args.expect_punct('='));
         MC_TRY(TokenSlice expr, args.parse_expr());
         MC_TRY(crate_path, crate_path_from(expr));
       } else if (path.size() == 1 && path[0].is_ident("instances")) {
@@ -84,7 +84,7 @@ Result<TokenStream> memcraft_crate_name(const DeriveItem& item) {
         if (!types) return types.take_error();
       }
       if (args.at_end()) break;
-      MC_CHECK(args.expect_punct(','));
+      MC_TRY_STATUS(args.expect_punct(','));
     }
   }
   return crate_path;

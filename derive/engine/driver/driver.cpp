@@ -62,11 +62,12 @@ Status refuse_self_passed_to_macros(const DeriveItem& item) {
       return SpannedError::at(self->span, kSelfPassedToMacro);
     return ok_status();
   };
-  for (const Field& f : item.fields.fields) MC_CHECK(check(f.ty));
+  for (const Field& f : item.fields.fields) MC_TRY_STATUS(check(f.ty));
   for (const Variant& v : item.variants)
-    for (const Field& f : v.fields.fields) MC_CHECK(check(f.ty));
+    for (const Field& f : v.fields.fields) MC_TRY_STATUS(check(f.ty));
   if (item.generics.where_clause)
-    for (TokenSlice predicate : item.generics.where_clause->predicates) MC_CHECK(check(predicate));
+    for (TokenSlice predicate : item.generics.where_clause->predicates)
+      MC_TRY_STATUS(check(predicate));
   return ok_status();
 }
 
@@ -108,7 +109,7 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
   }
   if (explicit_bounds) {
     Option<Fields> fields = d.perfect_derive_fields(item);
-    MC_CHECK(add_explicit_bounds(item, *explicit_bounds, fields, trait_path));
+    MC_TRY_STATUS(add_explicit_bounds(item, *explicit_bounds, fields, trait_path));
   } else if (d.requires_where_clause()) {
     // Only for an impl that carries them: the checks are proved under the item's where clause,
     // and a bound they assume but the impl lacks would prove them for types it does not hold.
@@ -116,8 +117,8 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
   }
 
   GenericsForms forms = print_generics(item.generics);
-  MC_CHECK(d.check_attributes(item, item.attrs));
-  MC_CHECK(refuse_self_passed_to_macros(item));
+  MC_TRY_STATUS(d.check_attributes(item, item.attrs));
+  MC_TRY_STATUS(refuse_self_passed_to_macros(item));
   MarkerOutput output;
   MC_TRY(output.asserts, d.asserts(item, crate_path, trait_path));
   MC_TRY(output.parts, d.trait_impl(item, crate_path));

@@ -19,7 +19,7 @@ Result<Vec<TokenSlice>> parse_instances_entry(ArgParser& args) {
   Grammar grammar;
   while (!c.at_end()) {
     Cursor::Mark start = c.mark();
-    MC_CHECK(grammar.type(c));
+    MC_TRY_STATUS(grammar.type(c));
     types.push_back(c.tokens_since(start));
     if (c.at_end()) break;
     if (!c.peek_punct(',')) return expected(c, "`,` between the instances");
@@ -53,16 +53,16 @@ Result<Vec<TokenSlice>> read_instances(const DeriveItem& item) {
       if (path.size() == 1 && path[0].is_ident("instances")) {
         MC_TRY(Vec<TokenSlice> types, parse_instances_entry(args));
         for (TokenSlice ty : types) {
-          MC_CHECK(check_names_item(item, ty));
+          MC_TRY_STATUS(check_names_item(item, ty));
           out.push_back(ty);
         }
       } else if (path.size() == 1 && path[0].is_ident("crate")) {
-        MC_CHECK(args.expect_punct('='));
+        MC_TRY_STATUS(args.expect_punct('='));
         MC_TRY(TokenSlice expr, args.parse_expr());
         (void)expr;
       }
       if (args.at_end()) break;
-      MC_CHECK(args.expect_punct(','));
+      MC_TRY_STATUS(args.expect_punct(','));
     }
   }
   return out;

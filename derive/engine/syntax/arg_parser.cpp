@@ -50,14 +50,14 @@ Result<TokenSlice> ArgParser::parse_path() {
   if (!peek() || !(peek()->is_ident() || peek()->is_punct(':')))
     return error("expected identifier");
   Cursor::Mark start = cursor_.mark();
-  MC_CHECK(grammar_.path(cursor_, PathStyle::Attribute));
+  MC_TRY_STATUS(grammar_.path(cursor_, PathStyle::Attribute));
   return cursor_.tokens_since(start);
 }
 
 Result<TokenSlice> ArgParser::parse_expr() {
   if (at_end() || peek_punct(',')) return error("expected an expression");
   Cursor::Mark start = cursor_.mark();
-  MC_CHECK(grammar_.expression(cursor_));
+  MC_TRY_STATUS(grammar_.expression(cursor_));
   return cursor_.tokens_since(start);
 }
 

@@ -63,10 +63,10 @@ Status Grammar::expression(Cursor& c) {
     bool let = false;
     switch (t->kind) {
       case TokenKind::Ident:
-        MC_CHECK(operand_word(c, operand, let));
+        MC_TRY_STATUS(operand_word(c, operand, let));
         break;
       case TokenKind::Punct:
-        MC_CHECK(operand_punct(c, operand, after_let));
+        MC_TRY_STATUS(operand_punct(c, operand, after_let));
         break;
       case TokenKind::Literal:
         // Nothing joins an operand to a literal: the expression ended before it.
@@ -91,7 +91,7 @@ Status Grammar::operand_word(Cursor& c, bool& operand, bool& after_let) {
     return type(c, false);
   }
   if (is_word(&t, "for") && c.peek_punct('<', 1)) {  // a closure binder
-    MC_CHECK(for_binder(c));
+    MC_TRY_STATUS(for_binder(c));
     operand = true;
     return ok_status();
   }
@@ -112,7 +112,7 @@ Status Grammar::operand_punct(Cursor& c, bool& operand, bool after_let) {
   if (at_path_separator(c)) {
     c.next();
     c.next();
-    if (c.peek_punct('<')) MC_CHECK(generic_args(c));  // turbofish
+    if (c.peek_punct('<')) MC_TRY_STATUS(generic_args(c));  // turbofish
     operand = false;
     return ok_status();
   }
@@ -122,7 +122,7 @@ Status Grammar::operand_punct(Cursor& c, bool& operand, bool after_let) {
         if (after_let) break;  // the leading `|` of a pattern: `let | A | B = x`
         return closure(c);
       case '<':
-        MC_CHECK(qualified_path(c, PathStyle::Expr));
+        MC_TRY_STATUS(qualified_path(c, PathStyle::Expr));
         operand = false;
         return ok_status();
       case '#':  // an attribute on the operand
@@ -159,11 +159,11 @@ Status Grammar::closure(Cursor& c) {
         c.next();
         break;
       }
-      MC_CHECK(attributes(c, nullptr));
-      MC_CHECK(pattern(c));
+      MC_TRY_STATUS(attributes(c, nullptr));
+      MC_TRY_STATUS(pattern(c));
       if (at_single_colon(c)) {
         c.next();
-        MC_CHECK(type(c));
+        MC_TRY_STATUS(type(c));
       }
       if (c.peek_punct(',')) {
         c.next();
@@ -188,9 +188,9 @@ Status Grammar::pattern(Cursor& c) {
     } else if (at_path_separator(c)) {
       c.next();
       c.next();
-      if (c.peek_punct('<')) MC_CHECK(generic_args(c));
+      if (c.peek_punct('<')) MC_TRY_STATUS(generic_args(c));
     } else if (c.peek_punct('<')) {
-      MC_CHECK(qualified_path(c, PathStyle::Expr));
+      MC_TRY_STATUS(qualified_path(c, PathStyle::Expr));
     } else {
       c.next();
     }

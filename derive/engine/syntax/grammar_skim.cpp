@@ -100,7 +100,7 @@ Status Grammar::skim_type(Cursor& c, bool allow_plus, bool* simple) {
       --angles;  // above the type's own level: there a `>` ends it
       if (angles == outer && shape == Shape::NameArgs) shape = Shape::NameWithArgs;
     } else if (t.is_group() && !holds_no_types(t, before)) {
-      MC_CHECK(count_angles_in(t, angles));
+      MC_TRY_STATUS(count_angles_in(t, angles));
     }
     if (own_level) {
       if (shape == Shape::Empty && t.is_ident() && !is_reserved_word(t.text)) {

@@ -60,15 +60,15 @@ Status Grammar::type_with_shape(Cursor& c, bool allow_plus, bool* simple) {
   if (simple) *simple = false;
   if (depth_ > kDescendDepth) {
     Cursor::Mark start = c.mark();
-    MC_CHECK(skim_type(c, allow_plus, simple));
+    MC_TRY_STATUS(skim_type(c, allow_plus, simple));
     if (c.mark() == start) return expected(c, "type");
     return ok_status();
   }
   if (c.invisible_group()) {
     // `$t:ty` and its kin: one complete type.
     Cursor inner = c.enter_invisible_group();
-    MC_CHECK(type(inner));
-    MC_CHECK(finish(inner));
+    MC_TRY_STATUS(type(inner));
+    MC_TRY_STATUS(finish(inner));
     if (allow_plus && c.peek_punct('+')) {
       c.next();
       return bounds(c);
@@ -124,10 +124,10 @@ Status Grammar::type_with_shape(Cursor& c, bool allow_plus, bool* simple) {
       }
       if (at_fn_pointer(c)) return fn_pointer(c);
       if (is_word(t, "for") && c.peek_punct('<', 1)) {
-        MC_CHECK(for_binder(c));
+        MC_TRY_STATUS(for_binder(c));
         if (at_fn_pointer(c)) return fn_pointer(c);
         // A higher-ranked trait object: `for<'a> Tr<'a> + Send`.
-        MC_CHECK(path(c, PathStyle::Type));
+        MC_TRY_STATUS(path(c, PathStyle::Type));
         if (allow_plus && c.peek_punct('+')) {
           c.next();
           return bounds(c);
@@ -153,7 +153,7 @@ Status Grammar::type_with_shape(Cursor& c, bool allow_plus, bool* simple) {
 
 Status Grammar::path_type(Cursor& c, bool allow_plus, bool* simple) {
   PathShape shape;
-  MC_CHECK(path_with_shape(c, PathStyle::Type, &shape));
+  MC_TRY_STATUS(path_with_shape(c, PathStyle::Type, &shape));
   if (!shape.has_args && !shape.paren_args && c.peek_punct('!')) {
     const TokenTree* body = c.peek(1);
     if (body && body->is_group()) {  // a macro type: `m!()`, `a::m![]`
@@ -173,7 +173,7 @@ Status Grammar::path_type(Cursor& c, bool allow_plus, bool* simple) {
 Status Grammar::paren_type(Cursor& c, bool allow_plus) {
   Cursor inner(c.next());
   if (inner.at_end()) return ok_status();  // `()`
-  MC_CHECK(type(inner));
+  MC_TRY_STATUS(type(inner));
   if (inner.at_end()) {
     // Parenthesised; it may be the first bound of a trait object: `(Tr) + Send`.
     if (allow_plus && c.peek_punct('+')) {
@@ -186,18 +186,18 @@ Status Grammar::paren_type(Cursor& c, bool allow_plus) {
     if (!inner.peek_punct(',')) return expected(inner, "`,` or `)`");
     inner.next();
     if (inner.at_end()) return ok_status();
-    MC_CHECK(type(inner));
+    MC_TRY_STATUS(type(inner));
     if (inner.at_end()) return ok_status();
   }
 }
 
 Status Grammar::array_type(Cursor& c) {
   Cursor inner(c.next());
-  MC_CHECK(type(inner));
+  MC_TRY_STATUS(type(inner));
   if (inner.at_end()) return ok_status();  // a slice
   if (!inner.peek_punct(';')) return expected(inner, "`;` or `]`");
   inner.next();
-  MC_CHECK(expression(inner));
+  MC_TRY_STATUS(expression(inner));
   return finish(inner);
 }
 
@@ -212,7 +212,7 @@ Status Grammar::fn_pointer(Cursor& c) {
   if (!at_group(c, Delimiter::Parenthesis)) return expected(c, "`(`");
   Cursor params(c.next());
   while (!params.at_end()) {
-    MC_CHECK(attributes(params, nullptr));
+    MC_TRY_STATUS(attributes(params, nullptr));
     // A name: `x: u8`, `_: u8`, or a pattern the compiler rejects only after expansion
     // (`mut x: u8`, `&x: &u8`).
     std::size_t name = 0;
@@ -231,7 +231,7 @@ Status Grammar::fn_pointer(Cursor& c) {
       params.next();
       params.next();
     } else {
-      MC_CHECK(type(params));
+      MC_TRY_STATUS(type(params));
     }
     if (params.at_end()) break;
     if (!params.peek_punct(',')) return expected(params, "`,` or `)`");
@@ -259,10 +259,10 @@ Status Grammar::path_with_shape(Cursor& c, PathStyle style, PathShape* shape) {
     ++s.segments;
     if (style == PathStyle::Type) {
       if (c.peek_punct('<')) {
-        MC_CHECK(generic_args(c));
+        MC_TRY_STATUS(generic_args(c));
         s.has_args = true;
       } else if (at_group(c, Delimiter::Parenthesis)) {
-        MC_CHECK(paren_args(c));
+        MC_TRY_STATUS(paren_args(c));
         s.paren_args = true;
       }
     }
@@ -270,7 +270,7 @@ Status Grammar::path_with_shape(Cursor& c, PathStyle style, PathShape* shape) {
     if ((style == PathStyle::Type || style == PathStyle::Expr) && c.peek_punct('<', 2)) {
       c.next();
       c.next();
-      MC_CHECK(generic_args(c));
+      MC_TRY_STATUS(generic_args(c));
       s.has_args = true;
       if (!at_path_separator(c)) return ok_status();
     }
@@ -282,10 +282,10 @@ Status Grammar::path_with_shape(Cursor& c, PathStyle style, PathShape* shape) {
 Status Grammar::qualified_path(Cursor& c, PathStyle style) {
   Level<std::size_t> angle(angles_);
   c.next();  // `<`
-  MC_CHECK(type(c));
+  MC_TRY_STATUS(type(c));
   if (c.peek_ident("as")) {
     c.next();
-    MC_CHECK(path(c, PathStyle::Type));
+    MC_TRY_STATUS(path(c, PathStyle::Type));
   }
   if (!c.peek_punct('>')) return expected(c, "`>`");
   c.next();
@@ -302,7 +302,7 @@ Status Grammar::generic_args(Cursor& c) {
       c.next();
       return ok_status();
     }
-    MC_CHECK(generic_arg(c, true));
+    MC_TRY_STATUS(generic_arg(c, true));
     if (c.peek_punct(',')) {
       c.next();
       continue;
@@ -335,7 +335,7 @@ Status Grammar::generic_arg(Cursor& c, bool allow_binding) {
     return ok_status();
   }
   bool simple = false;
-  MC_CHECK(type_with_shape(c, true, allow_binding ? &simple : nullptr));
+  MC_TRY_STATUS(type_with_shape(c, true, allow_binding ? &simple : nullptr));
   if (!simple) return ok_status();
   if (c.peek_punct('=')) {  // `Item = u8`
     c.next();
@@ -358,7 +358,7 @@ Status Grammar::return_type(Cursor& c) {
 Status Grammar::paren_args(Cursor& c) {
   Cursor inner(c.next());
   while (!inner.at_end()) {
-    MC_CHECK(type(inner));
+    MC_TRY_STATUS(type(inner));
     if (inner.at_end()) break;
     if (!inner.peek_punct(',')) return expected(inner, "`,` or `)`");
     inner.next();
@@ -370,7 +370,7 @@ Status Grammar::bounds(Cursor& c) {
   Level<int> level(depth_);
   if (depth_ > kDescendDepth) return skim_type(c, true, nullptr);
   while (can_start_bound(c, 0)) {
-    MC_CHECK(bound(c));
+    MC_TRY_STATUS(bound(c));
     if (!c.peek_punct('+')) break;
     c.next();
   }
@@ -382,7 +382,7 @@ Status Grammar::bound(Cursor& c) {
   if (depth_ > kDescendDepth) return skim_type(c, false, nullptr);
   if (c.invisible_group()) {
     Cursor inner = c.enter_invisible_group();
-    MC_CHECK(bound(inner));
+    MC_TRY_STATUS(bound(inner));
     return finish(inner);
   }
   if (at_lifetime(c)) {
@@ -392,10 +392,10 @@ Status Grammar::bound(Cursor& c) {
   }
   if (at_group(c, Delimiter::Parenthesis)) {
     Cursor inner(c.next());
-    MC_CHECK(bound(inner));
+    MC_TRY_STATUS(bound(inner));
     return finish(inner);
   }
-  if (c.peek_ident("for") && c.peek_punct('<', 1)) MC_CHECK(for_binder(c));
+  if (c.peek_ident("for") && c.peek_punct('<', 1)) MC_TRY_STATUS(for_binder(c));
   // Modifiers: `[const]`, `~const`, `const`, `async`, then `?` or `!`.
   if (at_group(c, Delimiter::Bracket)) c.next();
   if (c.peek_punct('~') && c.peek_ident("const", 1)) {
@@ -406,7 +406,7 @@ Status Grammar::bound(Cursor& c) {
   }
   if (c.peek_ident("async") && !at_path_separator(c, 1)) c.next();
   if (c.peek_punct('?') || c.peek_punct('!')) c.next();
-  if (c.peek_ident("for") && c.peek_punct('<', 1)) MC_CHECK(for_binder(c));
+  if (c.peek_ident("for") && c.peek_punct('<', 1)) MC_TRY_STATUS(for_binder(c));
   if (c.peek_ident("use") && c.peek_punct('<', 1)) {  // `use<'a, T>`
     c.next();
     return generic_args(c);
@@ -428,7 +428,7 @@ Status Grammar::generic_params(Cursor& c, Vec<GenericParam>* out) {
       return ok_status();
     }
     GenericParam param;
-    MC_CHECK(generic_param(c, param));
+    MC_TRY_STATUS(generic_param(c, param));
     if (out) out->push_back(std::move(param));
     if (c.peek_punct(',')) {
       c.next();
@@ -440,7 +440,7 @@ Status Grammar::generic_params(Cursor& c, Vec<GenericParam>* out) {
 
 Status Grammar::generic_param(Cursor& c, GenericParam& out) {
   Cursor::Mark start = c.mark();
-  MC_CHECK(attributes(c, &out.attrs));
+  MC_TRY_STATUS(attributes(c, &out.attrs));
   Cursor::Mark name = c.mark();
   if (at_lifetime(c)) {
     out.kind = GenericParamKind::Lifetime;
@@ -451,7 +451,7 @@ Status Grammar::generic_param(Cursor& c, GenericParam& out) {
       c.next();
       out.has_colon = true;
       Cursor::Mark bounds_start = c.mark();
-      MC_CHECK(lifetime_bounds(c));
+      MC_TRY_STATUS(lifetime_bounds(c));
       out.bounds = c.tokens_since(bounds_start);
     }
   } else if (c.peek_ident("const")) {
@@ -464,12 +464,12 @@ Status Grammar::generic_param(Cursor& c, GenericParam& out) {
     if (!at_single_colon(c)) return expected(c, "`:`");
     c.next();
     Cursor::Mark ty = c.mark();
-    MC_CHECK(type(c));
+    MC_TRY_STATUS(type(c));
     out.ty = c.tokens_since(ty);
     if (c.peek_punct('=')) {
       c.next();
       Cursor::Mark value = c.mark();
-      MC_CHECK(generic_arg(c, false));
+      MC_TRY_STATUS(generic_arg(c, false));
       out.default_value = c.tokens_since(value);
     }
   } else {
@@ -481,13 +481,13 @@ Status Grammar::generic_param(Cursor& c, GenericParam& out) {
       c.next();
       out.has_colon = true;
       Cursor::Mark bounds_start = c.mark();
-      MC_CHECK(bounds(c));
+      MC_TRY_STATUS(bounds(c));
       out.bounds = c.tokens_since(bounds_start);
     }
     if (c.peek_punct('=')) {
       c.next();
       Cursor::Mark value = c.mark();
-      MC_CHECK(type(c));
+      MC_TRY_STATUS(type(c));
       out.default_value = c.tokens_since(value);
     }
   }
@@ -508,7 +508,7 @@ Status Grammar::lifetime_bounds(Cursor& c) {
 Status Grammar::where_predicates(Cursor& c, Vec<TokenSlice>* out) {
   while (!c.at_end() && !c.peek_punct(';') && !at_group(c, Delimiter::Brace)) {
     Cursor::Mark start = c.mark();
-    MC_CHECK(where_predicate(c));
+    MC_TRY_STATUS(where_predicate(c));
     if (out) out->push_back(c.tokens_since(start));
     if (!c.peek_punct(',')) break;
     c.next();
@@ -524,8 +524,8 @@ Status Grammar::where_predicate(Cursor& c) {
     c.next();
     return lifetime_bounds(c);
   }
-  if (c.peek_ident("for") && c.peek_punct('<', 1)) MC_CHECK(for_binder(c));
-  MC_CHECK(type(c, false));
+  if (c.peek_ident("for") && c.peek_punct('<', 1)) MC_TRY_STATUS(for_binder(c));
+  MC_TRY_STATUS(type(c, false));
   if (!at_single_colon(c)) return expected(c, "`:`");
   c.next();
   return bounds(c);

@@ -52,7 +52,7 @@ Status Grammar::attributes(Cursor& c, Vec<Attribute>* out) {
     }
     if (!at_group(c, Delimiter::Bracket)) return expected(c, "`[`");
     Cursor inner(c.next());
-    MC_CHECK(attribute_meta(inner, attr));
+    MC_TRY_STATUS(attribute_meta(inner, attr));
     if (out) {
       attr.tokens = c.tokens_since(start);
       out->push_back(std::move(attr));
@@ -64,7 +64,7 @@ Status Grammar::attributes(Cursor& c, Vec<Attribute>* out) {
 Status Grammar::attribute_meta(Cursor& c, Attribute& out) {
   // `#[$m:meta]` puts the whole content in an invisible group; the cursor reads through it.
   Cursor::Mark start = c.mark();
-  MC_CHECK(path(c, PathStyle::Attribute));
+  MC_TRY_STATUS(path(c, PathStyle::Attribute));
   out.path = c.flat_tokens_since(start);
   const TokenTree* t = c.peek();
   if (!t) {
@@ -98,8 +98,8 @@ Status Grammar::visibility(Cursor& c, TokenSlice& out) {
       Cursor inner(*group);
       if (inner.peek_ident("in")) {
         inner.next();
-        MC_CHECK(path(inner, PathStyle::Module));
-        MC_CHECK(finish(inner));
+        MC_TRY_STATUS(path(inner, PathStyle::Module));
+        MC_TRY_STATUS(finish(inner));
       }
     }
   }
@@ -110,8 +110,8 @@ Status Grammar::visibility(Cursor& c, TokenSlice& out) {
 }
 
 Status Grammar::item(Cursor& c, DeriveItem& out) {
-  MC_CHECK(attributes(c, &out.attrs));
-  MC_CHECK(visibility(c, out.vis));
+  MC_TRY_STATUS(attributes(c, &out.attrs));
+  MC_TRY_STATUS(visibility(c, out.vis));
   if (c.peek_ident("struct")) {
     out.kind = ItemKind::Struct;
   } else if (c.peek_ident("enum")) {
@@ -124,23 +124,23 @@ Status Grammar::item(Cursor& c, DeriveItem& out) {
   c.next();
   if (!at_name(c)) return expected(c, "identifier");
   out.name = c.next();
-  if (c.peek_punct('<')) MC_CHECK(generic_params(c, &out.generics.params));
+  if (c.peek_punct('<')) MC_TRY_STATUS(generic_params(c, &out.generics.params));
   if (out.kind == ItemKind::Struct) {
-    MC_CHECK(struct_body(c, out));
+    MC_TRY_STATUS(struct_body(c, out));
   } else {
-    if (c.peek_ident("where")) MC_CHECK(where_clause(c, out.generics));
+    if (c.peek_ident("where")) MC_TRY_STATUS(where_clause(c, out.generics));
     if (!at_group(c, Delimiter::Brace)) return expected(c, "`{`");
     if (out.kind == ItemKind::Enum) {
-      MC_CHECK(variants(c, out.variants));
+      MC_TRY_STATUS(variants(c, out.variants));
     } else {
-      MC_CHECK(fields(c, out.fields));
+      MC_TRY_STATUS(fields(c, out.fields));
     }
   }
   return finish(c);
 }
 
 Status Grammar::struct_body(Cursor& c, DeriveItem& out) {
-  if (c.peek_ident("where")) MC_CHECK(where_clause(c, out.generics));
+  if (c.peek_ident("where")) MC_TRY_STATUS(where_clause(c, out.generics));
   if (at_group(c, Delimiter::Brace)) return fields(c, out.fields);
   if (c.peek_punct(';')) {
     c.next();
@@ -149,8 +149,8 @@ Status Grammar::struct_body(Cursor& c, DeriveItem& out) {
   }
   if (out.generics.where_clause) return expected(c, "`{` or `;`");
   if (!at_group(c, Delimiter::Parenthesis)) return expected(c, "`{`, `(` or `;`");
-  MC_CHECK(fields(c, out.fields));
-  if (c.peek_ident("where")) MC_CHECK(where_clause(c, out.generics));
+  MC_TRY_STATUS(fields(c, out.fields));
+  if (c.peek_ident("where")) MC_TRY_STATUS(where_clause(c, out.generics));
   if (!c.peek_punct(';')) return expected(c, "`;`");
   c.next();
   return ok_status();
@@ -169,8 +169,8 @@ Status Grammar::fields(Cursor& c, Fields& out) {
   Cursor inner(group);
   while (!inner.at_end()) {
     Field field;
-    MC_CHECK(attributes(inner, &field.attrs));
-    MC_CHECK(visibility(inner, field.vis));
+    MC_TRY_STATUS(attributes(inner, &field.attrs));
+    MC_TRY_STATUS(visibility(inner, field.vis));
     if (named) {
       if (!at_name(inner)) return expected(inner, "identifier");
       field.name = inner.next();
@@ -178,7 +178,7 @@ Status Grammar::fields(Cursor& c, Fields& out) {
       inner.next();
     }
     Cursor::Mark ty = inner.mark();
-    MC_CHECK(type(inner));
+    MC_TRY_STATUS(type(inner));
     field.ty = inner.tokens_since(ty);
     out.fields.push_back(std::move(field));
     if (inner.at_end()) break;
@@ -193,18 +193,18 @@ Status Grammar::variants(Cursor& c, Vec<Variant>& out) {
   while (!inner.at_end()) {
     Variant variant;
     Cursor::Mark start = inner.mark();
-    MC_CHECK(attributes(inner, &variant.attrs));
+    MC_TRY_STATUS(attributes(inner, &variant.attrs));
     // The compiler rejects a visibility here only after macro expansion, so a derive sees it.
     TokenSlice vis;
-    MC_CHECK(visibility(inner, vis));
+    MC_TRY_STATUS(visibility(inner, vis));
     if (!at_name(inner)) return expected(inner, "identifier");
     variant.name = inner.next();
     if (at_group(inner, Delimiter::Brace) || at_group(inner, Delimiter::Parenthesis))
-      MC_CHECK(fields(inner, variant.fields));
+      MC_TRY_STATUS(fields(inner, variant.fields));
     if (inner.peek_punct('=')) {
       inner.next();
       Cursor::Mark value = inner.mark();
-      MC_CHECK(expression(inner));
+      MC_TRY_STATUS(expression(inner));
       variant.discriminant = inner.tokens_since(value);
     }
     variant.tokens = inner.tokens_since(start);
@@ -217,41 +217,41 @@ Status Grammar::variants(Cursor& c, Vec<Variant>& out) {
 }
 
 Result<DeriveItem> parse_derive_item(TokenSlice tokens) {
-  MC_CHECK(check_nesting(tokens));
+  MC_TRY_STATUS(check_nesting(tokens));
   Cursor c(tokens, kCallSite);
   Grammar grammar;
   DeriveItem item;
-  MC_CHECK(grammar.item(c, item));
+  MC_TRY_STATUS(grammar.item(c, item));
   item.first_span = tokens.front().first_span();
   item.last_span = tokens.back().last_span();
   return item;
 }
 
 Result<TokenStream> parse_type(TokenSlice tokens) {
-  MC_CHECK(check_nesting(tokens));
+  MC_TRY_STATUS(check_nesting(tokens));
   Cursor c(tokens, kCallSite);
   Grammar grammar;
-  MC_CHECK(grammar.type(c));
-  MC_CHECK(finish(c));
+  MC_TRY_STATUS(grammar.type(c));
+  MC_TRY_STATUS(finish(c));
   return tokens.to_stream();
 }
 
 Result<TokenStream> parse_path(TokenSlice tokens) {
-  MC_CHECK(check_nesting(tokens));
+  MC_TRY_STATUS(check_nesting(tokens));
   Cursor c(tokens, kCallSite);
   Grammar grammar;
-  MC_CHECK(grammar.path(c, PathStyle::Module));
-  MC_CHECK(finish(c));
+  MC_TRY_STATUS(grammar.path(c, PathStyle::Module));
+  MC_TRY_STATUS(finish(c));
   return tokens.to_stream();
 }
 
 Result<Vec<TokenSlice>> parse_where_predicates(TokenSlice tokens) {
-  MC_CHECK(check_nesting(tokens));
+  MC_TRY_STATUS(check_nesting(tokens));
   Cursor c(tokens, kCallSite);
   Grammar grammar;
   Vec<TokenSlice> predicates;
-  MC_CHECK(grammar.where_predicates(c, &predicates));
-  MC_CHECK(finish(c));
+  MC_TRY_STATUS(grammar.where_predicates(c, &predicates));
+  MC_TRY_STATUS(finish(c));
   return predicates;
 }
 

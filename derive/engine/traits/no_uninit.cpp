@@ -65,7 +65,7 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_TRY(GenericLayout layout, plan_generic_layout(item, repr, crate_path, "NoUninit"));
   if (layout.kind == GenericLayoutKind::Ordinary)
-    MC_CHECK(check_no_generics_unless_packed(item, repr, "NoUninit"));
+    MC_TRY_STATUS(check_no_generics_unless_packed(item, repr, "NoUninit"));
   if (item.kind == ItemKind::Enum) {
     // A fieldless enum must be as large as its tag; without an alignment it always is.
     const bool has_fields = enum_has_fields(item.variants);

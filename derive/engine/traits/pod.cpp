@@ -25,7 +25,7 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path,
   MC_TRY(Representation repr, get_repr(item.attrs));
   MC_TRY(GenericLayout layout, plan_generic_layout(item, repr, crate_path, "Pod"));
   if (layout.kind == GenericLayoutKind::Ordinary)
-    MC_CHECK(check_no_generics_unless_packed(item, repr, "Pod"));
+    MC_TRY_STATUS(check_no_generics_unless_packed(item, repr, "Pod"));
   switch (item.kind) {
     case ItemKind::Struct:
       break;
