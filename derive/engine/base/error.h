@@ -4,14 +4,11 @@
 #include <cstddef>
 #include <utility>
 
-#include "base/arena.h"
 #include "base/span.h"
 #include "base/text.h"
 #include "base/vec.h"
 
 namespace memcraft {
-
-struct TokenTree;
 
 // How deep groups, and generic brackets `<...>`, may nest in what the derives read. Every pass
 // over a request either works without recursion or recurses in frames small enough for this
@@ -43,10 +40,7 @@ struct SpannedError {
     return between(tokens.front().first_span(), tokens.back().last_span(), std::move(message));
   }
 
-  // `::core::compile_error! { "message" }`: the path and `!` carry the start span, the braces
-  // and the literal the end span, so the compiler underlines the whole range. Defined with the
-  // tokens, in syntax/error.cpp.
-  Vec<TokenTree, ArenaBytes> to_compile_error() const;
+  // Rendered as tokens by `to_compile_error` (syntax/error.h).
 };
 
 // "nesting too deep (more than N levels)", at the group or `<` that goes past the limit.

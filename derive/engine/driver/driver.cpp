@@ -132,7 +132,7 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
 
 TokenStream derive_marker_trait(const Derivable& d, DeriveItem item) {
   auto result = derive_marker_trait_inner(d, std::move(item));
-  if (!result) return result.error().to_compile_error();
+  if (!result) return to_compile_error(result.error());
   return std::move(result).value();
 }
 

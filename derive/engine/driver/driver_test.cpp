@@ -52,7 +52,7 @@ struct Recorder : Probe {
 template <class D>
 TokenStream probe_entry(TokenSlice input) {
   auto item = parse_derive_item(input);
-  if (!item) return item.error().to_compile_error();
+  if (!item) return to_compile_error(item.error());
   return derive_marker_trait(derivable<D>(), std::move(item).value());
 }
 

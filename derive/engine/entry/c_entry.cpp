@@ -14,10 +14,10 @@ WireBuffer expand_to_wire(std::uint32_t derive, const std::uint8_t* in, std::siz
   ArenaScope request;  // the request's tokens go with it
   if (derive >= kDeriveCount) {
     return encode_wire_malloc(
-        SpannedError::call_site("memcraft: unknown derive").to_compile_error());
+        to_compile_error(SpannedError::call_site("memcraft: unknown derive")));
   }
   auto input = decode_wire_in_place(in, in_len);  // `in` outlives the answer
-  if (!input) return encode_wire_malloc(input.error().to_compile_error());
+  if (!input) return encode_wire_malloc(to_compile_error(input.error()));
   return encode_wire_malloc(kDerives[derive].entry(*input));
 }
 
@@ -42,9 +42,8 @@ extern "C" int memcraft_expand(uint32_t derive, const uint8_t* in, size_t in_len
   }
   try {
     ArenaScope request;
-    give(encode_wire_malloc(
-             SpannedError::call_site("memcraft: internal error while expanding the derive")
-                 .to_compile_error()),
+    give(encode_wire_malloc(to_compile_error(
+             SpannedError::call_site("memcraft: internal error while expanding the derive"))),
          out, out_len);
     return 0;
   } catch (...) {

@@ -18,16 +18,16 @@ namespace {
 template <class D>
 TokenStream marker_entry(TokenSlice input) {
   auto item = parse_derive_item(input);
-  if (!item) return item.error().to_compile_error();
+  if (!item) return to_compile_error(item.error());
   return derive_marker_trait(derivable<D>(), std::move(item).value());
 }
 
 template <Result<TokenStream> (*Generate)(const DeriveItem&)>
 TokenStream generator_entry(TokenSlice input) {
   auto item = parse_derive_item(input);
-  if (!item) return item.error().to_compile_error();
+  if (!item) return to_compile_error(item.error());
   auto out = Generate(*item);
-  if (!out) return out.error().to_compile_error();
+  if (!out) return to_compile_error(out.error());
   return std::move(out).value();
 }
 

@@ -4,19 +4,19 @@
 
 namespace memcraft {
 
-TokenStream SpannedError::to_compile_error() const {
+TokenStream to_compile_error(const SpannedError& error) {
   TokenStream out;
   out.reserve(7);
-  out.push_back(TokenTree::punct(':', Spacing::Joint, start));
-  out.push_back(TokenTree::punct(':', Spacing::Alone, start));
-  out.push_back(TokenTree::ident("core", start));
-  out.push_back(TokenTree::punct(':', Spacing::Joint, start));
-  out.push_back(TokenTree::punct(':', Spacing::Alone, start));
-  out.push_back(TokenTree::ident("compile_error", start));
-  out.push_back(TokenTree::punct('!', Spacing::Alone, start));
+  out.push_back(TokenTree::punct(':', Spacing::Joint, error.start));
+  out.push_back(TokenTree::punct(':', Spacing::Alone, error.start));
+  out.push_back(TokenTree::ident("core", error.start));
+  out.push_back(TokenTree::punct(':', Spacing::Joint, error.start));
+  out.push_back(TokenTree::punct(':', Spacing::Alone, error.start));
+  out.push_back(TokenTree::ident("compile_error", error.start));
+  out.push_back(TokenTree::punct('!', Spacing::Alone, error.start));
   TokenStream body;
-  body.push_back(TokenTree::literal(string_literal(message), end));
-  out.push_back(TokenTree::group(Delimiter::Brace, std::move(body), end));
+  body.push_back(TokenTree::literal(string_literal(error.message), error.end));
+  out.push_back(TokenTree::group(Delimiter::Brace, std::move(body), error.end));
   return out;
 }
 
