@@ -207,13 +207,12 @@ struct VariantTag {
   bool payload_at_item_alignment = false;
 };
 
-Result<VariantTag> variant_tag(const DeriveItem& item) {
-  MC_TRY(Representation repr, get_repr(item.attrs));
+Result<VariantTag> variant_tag(const DeriveItem& item, const Representation& repr) {
   if (repr.repr.kind == ReprKind::Integer)
     return VariantTag{primitive_integer_type(repr.repr.integer), {}, false};
   if (repr.repr.kind == ReprKind::CWithInteger)
     return VariantTag{primitive_integer_type(repr.repr.integer), {}, true};
-  MC_TRY(TokenStream discriminant_enum, generate_enum_discriminant(item));
+  MC_TRY(TokenStream discriminant_enum, generate_enum_discriminant(item, repr));
   TokenTree size = TokenTree::ident(kTagSizeConst);
   TokenStream part =
       quote("[::core::primitive::u8; #name::#size]", {{"name", item.name}, {"size", size}});
@@ -261,16 +260,18 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
            assert_fields_fill_item(item, variant, nullptr, for_trait, crate_path, bound));
     return as_constant(assertion);
   }
-  MC_TRY(VariantTag tag, variant_tag(item));
+  MC_TRY(Representation repr, get_repr(item.attrs));
+  MC_TRY(VariantTag tag, variant_tag(item, repr));
   MC_TRY(TokenStream assertion,
          assert_fields_fill_item(item, variant, &tag, for_trait, crate_path, bound));
   return as_constant(assertion);
 }
 
 Result<TokenStream> generate_assert_variants_no_padding(const DeriveItem& item,
+                                                        const Representation& repr,
                                                         const char* for_trait,
                                                         TokenSlice crate_path, PartsBound bound) {
-  MC_TRY(VariantTag tag, variant_tag(item));
+  MC_TRY(VariantTag tag, variant_tag(item, repr));
   TokenStream out = std::move(tag.definitions);
   if (item.variants.empty()) return out;
   // One constant for every variant's assertion.

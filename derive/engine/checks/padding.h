@@ -2,6 +2,7 @@
 // padding.
 #pragma once
 
+#include "layout/repr.h"
 #include "syntax/error.h"
 #include "syntax/item.h"
 
@@ -35,7 +36,9 @@ Result<TokenStream> generate_assert_no_padding(const DeriveItem& item, const Var
 // __MEMCRAFT_TAG_SIZE: ::core::primitive::usize = ::core::mem::size_of::<#nameDiscriminant>(); }
 // };`. The discriminant enum has a block of its own so that no field type in a variant's
 // assertion can name it (a type of the user's of that name would otherwise mean the tag there).
+// `repr` is the item's, as the driver read it.
 Result<TokenStream> generate_assert_variants_no_padding(const DeriveItem& item,
+                                                        const Representation& repr,
                                                         const char* for_trait,
                                                         TokenSlice crate_path,
                                                         PartsBound bound = PartsBound::None);

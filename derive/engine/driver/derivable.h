@@ -7,6 +7,7 @@
 #include "base/option.h"
 #include "base/vec.h"
 
+#include "driver/item_facts.h"
 #include "syntax/error.h"
 #include "syntax/item.h"
 
@@ -30,16 +31,16 @@ struct DerivableDefaults {
   static const char* explicit_bounds_attribute_name() { return nullptr; }
   // The fields whose types get the trait bound in explicit-bounds mode.
   static Option<Fields> perfect_derive_fields(const DeriveItem& /*item*/) { return none; }
-  // Reads the item's body (kind, fields, variants) and its outer attributes.
-  static Status check_attributes(const DeriveItem& /*body*/, const Vec<Attribute>& /*attributes*/) {
+  // Reads the item's body (kind, fields, variants) and what its attributes say.
+  static Status check_attributes(const DeriveItem& /*body*/, const ItemFacts& /*facts*/) {
     return ok_status();
   }
   // `trait_path` is what `ident` gave the driver.
-  static Result<TokenStream> asserts(const DeriveItem& /*item*/, TokenSlice /*crate*/,
+  static Result<TokenStream> asserts(const DeriveItem& /*item*/, const ItemFacts& /*facts*/,
                                      TokenSlice /*trait_path*/) {
     return TokenStream{};
   }
-  static Result<ImplParts> trait_impl(const DeriveItem& /*item*/, TokenSlice /*crate*/) {
+  static Result<ImplParts> trait_impl(const DeriveItem& /*item*/, const ItemFacts& /*facts*/) {
     return ImplParts{};
   }
   // A second trait implemented with the same generics.
@@ -53,10 +54,10 @@ struct Derivable {
   Result<TokenStream> (*ident)(const DeriveItem& item, TokenSlice crate_path);
   const char* (*explicit_bounds_attribute_name)();
   Option<Fields> (*perfect_derive_fields)(const DeriveItem& item);
-  Status (*check_attributes)(const DeriveItem& body, const Vec<Attribute>& attributes);
-  Result<TokenStream> (*asserts)(const DeriveItem& item, TokenSlice crate_path,
+  Status (*check_attributes)(const DeriveItem& body, const ItemFacts& facts);
+  Result<TokenStream> (*asserts)(const DeriveItem& item, const ItemFacts& facts,
                                  TokenSlice trait_path);
-  Result<ImplParts> (*trait_impl)(const DeriveItem& item, TokenSlice crate_path);
+  Result<ImplParts> (*trait_impl)(const DeriveItem& item, const ItemFacts& facts);
   Option<TokenStream> (*implies_trait)(TokenSlice crate_path);
   bool (*requires_where_clause)();
 };

@@ -99,7 +99,8 @@ TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& 
 }
 
 Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem item) {
-  MC_TRY(TokenStream crate_path, memcraft_crate_name(item));
+  MC_TRY(const ItemFacts facts, read_item_facts(item));
+  const TokenSlice crate_path = facts.crate_path;
   MC_TRY(TokenStream trait_path, d.ident(item, crate_path));
   const Option<WhereClause> user_where = item.generics.where_clause;
 
@@ -117,11 +118,11 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
   }
 
   GenericsForms forms = print_generics(item.generics);
-  MC_TRY_STATUS(d.check_attributes(item, item.attrs));
+  MC_TRY_STATUS(d.check_attributes(item, facts));
   MC_TRY_STATUS(refuse_self_passed_to_macros(item));
   MarkerOutput output;
-  MC_TRY(output.asserts, d.asserts(item, crate_path, trait_path));
-  MC_TRY(output.parts, d.trait_impl(item, crate_path));
+  MC_TRY(output.asserts, d.asserts(item, facts, trait_path));
+  MC_TRY(output.parts, d.trait_impl(item, facts));
   output.trait_path = std::move(trait_path);
   const Option<WhereClause>& main_where =
       d.requires_where_clause() ? item.generics.where_clause : user_where;

@@ -27,17 +27,17 @@ struct ProbeBounds : Probe {
 struct Recorder : Probe {
   static inline std::string calls;
   static inline std::string fail_in;
-  static Status check_attributes(const DeriveItem&, const Vec<Attribute>&) {
+  static Status check_attributes(const DeriveItem&, const ItemFacts&) {
     calls += "check ";
     if (fail_in == "check") return SpannedError::call_site("check failed");
     return ok_status();
   }
-  static Result<TokenStream> asserts(const DeriveItem&, TokenSlice, TokenSlice) {
+  static Result<TokenStream> asserts(const DeriveItem&, const ItemFacts&, TokenSlice) {
     calls += "asserts ";
     if (fail_in == "asserts") return SpannedError::call_site("asserts failed");
     return quote("const _: () = ();");
   }
-  static Result<ImplParts> trait_impl(const DeriveItem&, TokenSlice) {
+  static Result<ImplParts> trait_impl(const DeriveItem&, const ItemFacts&) {
     calls += "impl ";
     ImplParts parts;
     parts.items = quote("struct Extra;");
@@ -271,6 +271,40 @@ TEST(HelperAttributes, Errors) {
   Expansion e = testing::expand(probe_entry<ProbeBounds>,
                                 "struct S { #[zeroable] #[memcraft(crate = 1)] a: u8 }");
   EXPECT_FALSE(e.is_error) << e.message;
+}
+
+// The driver reads the attributes once, before any operation runs; an item with several faults
+// still fails with the one the operations reach first (a representation that cannot be read is
+// reported where the first operation needs it, after the crate path and the explicit bounds).
+TEST(ItemFacts, TheFirstOfSeveralFaultsEndsTheRequest) {
+  struct Case {
+    DeriveEntry derive;
+    const char* item;
+    const char* message;
+    const char* start;
+  };
+  const Case cases[] = {
+      {derive_pod, "#[repr(C, u8)] #[memcraft(crate = 1)] struct A { a: u8 }",
+       "Expected memcraft `crate` attribute to be a string: `crate = \"...\"`", "<call site>"},
+      {derive_zeroable, "#[repr(u8, u16)] #[zeroable(bound = \"not a bound\")] enum B { X }",
+       "invalid where predicate: expected `:`", "\"not a bound\""},
+      {derive_maybe_pod, "#[repr(packed(3))] union D { a: u8 }",
+       "CheckedBitPattern can only be derived on enums and structs", "<call site>"},
+      {derive_transparent, "#[repr(transparent, C)] #[transparent(u8, u16)] struct E(u8);",
+       "unexpected end of input, duplicate representation hint", ")"},
+      {derive_contiguous, "#[repr(i9)] enum C { X = 1 }",
+       "unexpected end of input, unrecognized representation hint", ")"},
+      {derive_no_uninit, "#[repr(align(3))] enum F { A(u8), B }",
+       "NoUninit requires an explicit repr annotation because `repr(Rust)` doesn't have a "
+       "specified type layout",
+       "<call site>"},
+  };
+  for (const Case& c : cases) {
+    Expansion e = testing::expand(c.derive, c.item);
+    ASSERT_TRUE(e.is_error) << c.item;
+    EXPECT_EQ(e.message, c.message) << c.item;
+    EXPECT_EQ(e.start_at, c.start) << c.item;
+  }
 }
 
 TEST(Registry, EveryDeriveAnswersAParseErrorWithOneCompileError) {

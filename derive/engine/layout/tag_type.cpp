@@ -39,6 +39,11 @@ Result<bool> has_negative_discriminant(const Vec<Variant>& variants) {
 
 Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlice crate_path) {
   MC_TRY(Representation repr, get_repr(item.attrs));
+  return get_enum_discriminant(item, repr, crate_path);
+}
+
+Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, const Representation& repr,
+                                               TokenSlice crate_path) {
   MC_TRY(const Vec<Variant>* variants, get_enum_variants(item));
   switch (repr.repr.kind) {
     case ReprKind::Integer:
@@ -53,13 +58,18 @@ Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlic
   MC_TRY(bool is_signed, has_negative_discriminant(*variants));
   if (!enum_has_fields(*variants))
     return EnumDiscriminant{tag_from_size_of(item.name, is_signed, crate_path), {}};
-  MC_TRY(TokenStream definition, generate_enum_discriminant(item));
+  MC_TRY(TokenStream definition, generate_enum_discriminant(item, repr));
   TokenTree name = suffixed_ident(item.name, "Discriminant", item.name.span);
   return EnumDiscriminant{tag_from_size_of(name, is_signed, crate_path), std::move(definition)};
 }
 
 Result<TokenStream> generate_enum_discriminant(const DeriveItem& item, CopiedValues values) {
   MC_TRY(Representation repr, get_repr(item.attrs));
+  return generate_enum_discriminant(item, repr, values);
+}
+
+Result<TokenStream> generate_enum_discriminant(const DeriveItem& item, const Representation& repr,
+                                               CopiedValues values) {
   MC_TRY(const Vec<Variant>* variants, get_enum_variants(item));
   TokenStream repr_attr;
   switch (repr.repr.kind) {

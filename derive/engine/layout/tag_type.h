@@ -19,6 +19,9 @@ struct EnumDiscriminant {
 // discriminants are literals of it); the discriminants are evaluated for that, and the first
 // one that cannot be is the error.
 Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlice crate_path);
+// The same for the item's representation as already read.
+Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, const Representation& repr,
+                                               TokenSlice crate_path);
 // `#repr_attr #[allow(dead_code)] enum #nameDiscriminant { #( #variant , )* }`; fails (never
 // aborts) for a layout kind it has no tag for (Unspecified, Transparent). A variant keeps only
 // its `cfg` attributes: they decide which variants exist, any other (a doc comment, another
@@ -29,6 +32,8 @@ Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlic
 // copied into another enum may name something else there (`Self`, or the discriminant enum).
 enum class CopiedValues { AsWritten, OfTheItem };
 Result<TokenStream> generate_enum_discriminant(const DeriveItem& item,
+                                               CopiedValues values = CopiedValues::AsWritten);
+Result<TokenStream> generate_enum_discriminant(const DeriveItem& item, const Representation& repr,
                                                CopiedValues values = CopiedValues::AsWritten);
 
 }  // namespace memcraft

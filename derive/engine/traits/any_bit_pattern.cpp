@@ -11,8 +11,9 @@ Result<TokenStream> AnyBitPattern::ident(const DeriveItem& /*item*/, TokenSlice 
   return crate_item_path(crate_path, runtime_trait(MEMCRAFT_ANY_BIT_PATTERN));
 }
 
-Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, TokenSlice crate_path,
+Result<TokenStream> AnyBitPattern::asserts(const DeriveItem& item, const ItemFacts& facts,
                                            TokenSlice trait_path) {
+  const TokenSlice crate_path = facts.crate_path;
   switch (item.kind) {
     case ItemKind::Struct:
       return generate_field_obligations(item, get_field_types(item.fields),

@@ -47,9 +47,8 @@ Result<TokenStream> CheckedBitPattern::ident(const DeriveItem& /*item*/, TokenSl
   return crate_item_path(crate_path, runtime_trait(MEMCRAFT_CHECKED_BIT_PATTERN));
 }
 
-Status CheckedBitPattern::check_attributes(const DeriveItem& body,
-                                           const Vec<Attribute>& attributes) {
-  MC_TRY(Representation repr, get_repr(attributes));
+Status CheckedBitPattern::check_attributes(const DeriveItem& body, const ItemFacts& facts) {
+  MC_TRY(Representation repr, facts.repr);
   const ReprKind kind = repr.repr.kind;
   switch (body.kind) {
     case ItemKind::Struct:
@@ -72,8 +71,9 @@ Status CheckedBitPattern::check_attributes(const DeriveItem& body,
   return SpannedError::call_site("CheckedBitPattern can only be derived on enums and structs");
 }
 
-Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item, TokenSlice crate_path,
+Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item, const ItemFacts& facts,
                                                TokenSlice trait_path) {
+  const TokenSlice crate_path = facts.crate_path;
   // The bits type is a plain struct named after the item; it cannot carry the item's generics.
   if (!item.generics.params.empty()) {
     return SpannedError::call_site(
@@ -86,16 +86,18 @@ Result<TokenStream> CheckedBitPattern::asserts(const DeriveItem& item, TokenSlic
                                     FieldTrait::CheckedBitPattern, trait_path, crate_path);
 }
 
-Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item, TokenSlice crate_path) {
+Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item, const ItemFacts& facts) {
+  const TokenSlice crate_path = facts.crate_path;
+  MC_TRY(const Representation repr, facts.repr);
   switch (item.kind) {
     case ItemKind::Struct: {
       // The bits type is a struct of its own, where `Self` would mean that struct.
       Fields fields = item.fields;
       for (Field& f : fields.fields) f.ty = replace_self_if_any(f.ty, item);
-      return generate_checked_bit_pattern_struct(item.name, fields, item.attrs, crate_path);
+      return generate_checked_bit_pattern_struct(item.name, fields, repr, crate_path);
     }
     case ItemKind::Enum:
-      return generate_checked_bit_pattern_enum(item, item.variants, crate_path);
+      return generate_checked_bit_pattern_enum(item, item.variants, repr, crate_path);
     case ItemKind::Union:
       break;
   }
@@ -103,10 +105,9 @@ Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item, TokenSli
 }
 
 Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, const Fields& fields,
-                                                      const Vec<Attribute>& attributes,
+                                                      const Representation& repr,
                                                       TokenSlice crate_path) {
   TokenStream bits_name{suffixed_ident(name, "Bits", name.span)};
-  MC_TRY(Representation repr, get_repr(attributes));
   TokenStream repr_attr = repr.print();
 
   // The bits type always has named fields; tuple fields are named by their position.
@@ -192,10 +193,11 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
 
 Result<ImplParts> generate_checked_bit_pattern_enum(const DeriveItem& item,
                                                     const Vec<Variant>& variants,
+                                                    const Representation& repr,
                                                     TokenSlice crate_path) {
   if (enum_has_fields(variants))
-    return generate_checked_bit_pattern_enum_with_fields(item, variants, crate_path);
-  return generate_checked_bit_pattern_enum_without_fields(item, variants, crate_path);
+    return generate_checked_bit_pattern_enum_with_fields(item, variants, repr, crate_path);
+  return generate_checked_bit_pattern_enum_without_fields(item, variants, repr, crate_path);
 }
 
 }  // namespace memcraft

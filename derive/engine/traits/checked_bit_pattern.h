@@ -11,22 +11,23 @@ namespace memcraft {
 struct CheckedBitPattern : DerivableDefaults {
   static Result<TokenStream> ident(const DeriveItem& item, TokenSlice crate_path);
   // The layouts whose bytes can be described field by field, per item kind; unions refused.
-  static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
+  static Status check_attributes(const DeriveItem& body, const ItemFacts& facts);
   // No generic parameters; a struct's fields must be `CheckedBitPattern` themselves.
-  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path,
+  static Result<TokenStream> asserts(const DeriveItem& item, const ItemFacts& facts,
                                      TokenSlice trait_path);
   // The bits type and its validation, for structs and both kinds of enums.
-  static Result<ImplParts> trait_impl(const DeriveItem& item, TokenSlice crate_path);
+  static Result<ImplParts> trait_impl(const DeriveItem& item, const ItemFacts& facts);
 };
 
 // `#bits_name` struct with each field's bits type, its Debug impl, and a validation that checks
 // the fields in order.
 Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, const Fields& fields,
-                                                      const Vec<Attribute>& attributes,
+                                                      const Representation& repr,
                                                       TokenSlice crate_path);
 // Fieldless enums and enums with fields (an empty field list counts as fields).
 Result<ImplParts> generate_checked_bit_pattern_enum(const DeriveItem& item,
                                                     const Vec<Variant>& variants,
+                                                    const Representation& repr,
                                                     TokenSlice crate_path);
 
 // The `Debug` impl of a generated bits type, compiled out on spirv: the type's name and

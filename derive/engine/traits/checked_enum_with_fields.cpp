@@ -169,7 +169,7 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const Vec<Variant>& var
 // A struct of the tag and a union of per-variant structs: a `#[repr(C)]` or `#[repr(C, Int)]` enum.
 Result<ImplParts> c_layout(const DeriveItem& item, const Vec<Variant>& variants,
                            const Representation& repr, TokenSlice crate_path) {
-  MC_TRY(EnumDiscriminant tag, get_enum_discriminant(item, crate_path));
+  MC_TRY(EnumDiscriminant tag, get_enum_discriminant(item, repr, crate_path));
   MC_TRY(Vec<TokenStream> arms, match_arms(item, variants, quote("bits.payload"), crate_path));
   TokenStream bits_name{suffixed_ident(item.name, "Bits", item.first_span)};
   TokenStream variants_name{suffixed_ident(item.name, "Variants", item.first_span)};
@@ -232,8 +232,8 @@ Result<ImplParts> c_layout(const DeriveItem& item, const Vec<Variant>& variants,
 
 Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(const DeriveItem& item,
                                                                 const Vec<Variant>& variants,
+                                                                const Representation& repr,
                                                                 TokenSlice crate_path) {
-  MC_TRY(Representation repr, get_repr(item.attrs));
   switch (repr.repr.kind) {
     case ReprKind::Transparent:
       return transparent_layout(item, variants, crate_path);

@@ -11,6 +11,7 @@ namespace memcraft {
 // Transparent, integer (`#[repr(Int)]`) or C (`#[repr(C)]`, `#[repr(C, Int)]`) layout.
 Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(const DeriveItem& item,
                                                                 const Vec<Variant>& variants,
+                                                                const Representation& repr,
                                                                 TokenSlice crate_path);
 
 }  // namespace memcraft

@@ -66,16 +66,16 @@ Result<TokenStream> validity_test(const Vec<Variant>& variants, SpanId item_span
 
 Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(const DeriveItem& item,
                                                                    const Vec<Variant>& variants,
+                                                                   const Representation& repr,
                                                                    TokenSlice crate_path) {
   MC_TRY(TokenStream test, validity_test(variants, item.first_span));
-  MC_TRY(EnumDiscriminant discriminant, get_enum_discriminant(item, crate_path));
-  MC_TRY(Representation repr, get_repr(item.attrs));
+  MC_TRY(EnumDiscriminant discriminant, get_enum_discriminant(item, repr, crate_path));
   ImplParts parts;
   parts.items = std::move(discriminant.extra_definitions);
   if (fieldless_enum_may_outgrow_its_tag(repr)) {
     // Then the enum may be larger than its bits: the compiler compares the enum with its tag
     // alone (the same variants without the alignment).
-    MC_TRY(TokenStream tag_enum, generate_enum_discriminant(item));
+    MC_TRY(TokenStream tag_enum, generate_enum_discriminant(item, repr));
     quote_into(
         parts.items, "const _: () = { #tag_enum #assert };",
         {{"tag_enum", tag_enum},

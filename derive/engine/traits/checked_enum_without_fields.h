@@ -11,6 +11,7 @@ namespace memcraft {
 // without variants, a range test for one unbroken run, otherwise `matches!` over the values.
 Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(const DeriveItem& item,
                                                                    const Vec<Variant>& variants,
+                                                                   const Representation& repr,
                                                                    TokenSlice crate_path);
 
 }  // namespace memcraft

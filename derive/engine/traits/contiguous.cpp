@@ -52,8 +52,9 @@ Result<TokenStream> Contiguous::ident(const DeriveItem& /*item*/, TokenSlice cra
   return crate_item_path(crate_path, runtime_trait(MEMCRAFT_CONTIGUOUS));
 }
 
-Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, TokenSlice crate_path) {
-  MC_TRY(Representation repr, get_repr(item.attrs));
+Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, const ItemFacts& facts) {
+  const TokenSlice crate_path = facts.crate_path;
+  MC_TRY(Representation repr, facts.repr);
   Option<IntegerRepr> int_kind = repr.repr.as_integer();
   if (!int_kind) return SpannedError::call_site("Contiguous requires the enum to be #[repr(Int)]");
   MC_TRY(const Vec<Variant>* variants, get_enum_variants(item));

@@ -9,7 +9,7 @@ namespace memcraft {
 struct Contiguous : DerivableDefaults {
   static Result<TokenStream> ident(const DeriveItem& item, TokenSlice crate_path);
   // Every check happens here: representation, item kind, fields, contiguity.
-  static Result<ImplParts> trait_impl(const DeriveItem& item, TokenSlice crate_path);
+  static Result<ImplParts> trait_impl(const DeriveItem& item, const ItemFacts& facts);
 };
 
 }  // namespace memcraft

@@ -16,8 +16,8 @@ Result<TokenStream> NoUninit::ident(const DeriveItem& /*item*/, TokenSlice crate
   return crate_item_path(crate_path, runtime_trait(MEMCRAFT_NO_UNINIT));
 }
 
-Status NoUninit::check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes) {
-  MC_TRY(Representation repr, get_repr(attributes));
+Status NoUninit::check_attributes(const DeriveItem& body, const ItemFacts& facts) {
+  MC_TRY(Representation repr, facts.repr);
   const ReprKind kind = repr.repr.kind;
   switch (body.kind) {
     case ItemKind::Struct:
@@ -60,9 +60,10 @@ Vec<const TokenSlice*> no_uninit_field_types(const DeriveItem& item) {
 
 }  // namespace
 
-Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_path,
+Result<TokenStream> NoUninit::asserts(const DeriveItem& item, const ItemFacts& facts,
                                       TokenSlice trait_path) {
-  MC_TRY(Representation repr, get_repr(item.attrs));
+  const TokenSlice crate_path = facts.crate_path;
+  MC_TRY(Representation repr, facts.repr);
   MC_TRY(GenericLayout layout, plan_generic_layout(item, repr, crate_path, "NoUninit"));
   if (layout.kind == GenericLayoutKind::Ordinary)
     MC_TRY_STATUS(check_no_generics_unless_packed(item, repr, "NoUninit"));
@@ -73,13 +74,13 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
     // The field types are checked outside any block that defines a name.
     // Each variant's assertion also requires NoUninit of its fields' types.
     if (has_fields) {
-      return generate_assert_variants_no_padding(item, "NoUninit", crate_path,
+      return generate_assert_variants_no_padding(item, repr, "NoUninit", crate_path,
                                                  PartsBound::NoUninit);
     }
     // The assertion names the discriminant enum, so it shares its block. Its values are the
     // item's: a `#[repr(C)]` tag's size depends on them.
     MC_TRY(TokenStream discriminant_enum,
-           generate_enum_discriminant(item, CopiedValues::OfTheItem));
+           generate_enum_discriminant(item, repr, CopiedValues::OfTheItem));
     return quote("const _: () = { #discriminant_enum #enum_asserts };",
                  {{"discriminant_enum", discriminant_enum},
                   {"enum_asserts", generate_assert_enum_is_its_tag(item, "NoUninit", crate_path)}});
@@ -105,7 +106,8 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, TokenSlice crate_p
                                     trait_path, crate_path);
 }
 
-Result<ImplParts> NoUninit::trait_impl(const DeriveItem& item, TokenSlice crate_path) {
+Result<ImplParts> NoUninit::trait_impl(const DeriveItem& item, const ItemFacts& facts) {
+  const TokenSlice crate_path = facts.crate_path;
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return generic_layout_impl_parts(item, trait_path);
 }

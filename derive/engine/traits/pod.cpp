@@ -14,15 +14,16 @@ Result<TokenStream> Pod::ident(const DeriveItem& /*item*/, TokenSlice crate_path
   return crate_item_path(crate_path, runtime_trait(MEMCRAFT_POD));
 }
 
-Status Pod::check_attributes(const DeriveItem& /*body*/, const Vec<Attribute>& attributes) {
-  MC_TRY(Representation repr, get_repr(attributes));
+Status Pod::check_attributes(const DeriveItem& /*body*/, const ItemFacts& facts) {
+  MC_TRY(Representation repr, facts.repr);
   if (repr.repr.kind == ReprKind::C || repr.repr.kind == ReprKind::Transparent) return ok_status();
   return SpannedError::call_site("Pod requires the type to be #[repr(C)] or #[repr(transparent)]");
 }
 
-Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path,
+Result<TokenStream> Pod::asserts(const DeriveItem& item, const ItemFacts& facts,
                                  TokenSlice trait_path) {
-  MC_TRY(Representation repr, get_repr(item.attrs));
+  const TokenSlice crate_path = facts.crate_path;
+  MC_TRY(Representation repr, facts.repr);
   MC_TRY(GenericLayout layout, plan_generic_layout(item, repr, crate_path, "Pod"));
   if (layout.kind == GenericLayoutKind::Ordinary)
     MC_TRY_STATUS(check_no_generics_unless_packed(item, repr, "Pod"));
@@ -55,7 +56,8 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, TokenSlice crate_path,
                                     crate_path);
 }
 
-Result<ImplParts> Pod::trait_impl(const DeriveItem& item, TokenSlice crate_path) {
+Result<ImplParts> Pod::trait_impl(const DeriveItem& item, const ItemFacts& facts) {
+  const TokenSlice crate_path = facts.crate_path;
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   return generic_layout_impl_parts(item, trait_path);
 }

@@ -75,16 +75,16 @@ Result<TokenStream> TransparentWrapper::ident(const DeriveItem& item, TokenSlice
                 {"wrapped", wrapped->ty}});
 }
 
-Status TransparentWrapper::check_attributes(const DeriveItem& /*body*/,
-                                            const Vec<Attribute>& attributes) {
-  MC_TRY(Representation repr, get_repr(attributes));
+Status TransparentWrapper::check_attributes(const DeriveItem& /*body*/, const ItemFacts& facts) {
+  MC_TRY(Representation repr, facts.repr);
   if (repr.repr.kind == ReprKind::Transparent) return ok_status();
   return SpannedError::call_site(
       "TransparentWrapper requires the struct to be #[repr(transparent)]");
 }
 
-Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, TokenSlice crate_path,
+Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, const ItemFacts& facts,
                                                 TokenSlice /*trait_path*/) {
+  const TokenSlice crate_path = facts.crate_path;
   MC_TRY(const Fields* fields, get_struct_fields(item));
   Option<WrappedType> wrapped = get_wrapped_type(item.attrs, *fields);
   if (!wrapped) return SpannedError::call_site(kNeedsAttribute);

@@ -12,9 +12,9 @@ namespace memcraft {
 struct TransparentWrapper : DerivableDefaults {
   // `#crate::TransparentWrapper<#wrapped>`; structs only.
   static Result<TokenStream> ident(const DeriveItem& item, TokenSlice crate_path);
-  static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
+  static Status check_attributes(const DeriveItem& body, const ItemFacts& facts);
   // The compiler proves the other fields zero-sized, of alignment 1, and `Zeroable`.
-  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path,
+  static Result<TokenStream> asserts(const DeriveItem& item, const ItemFacts& facts,
                                      TokenSlice trait_path);
   // The impl keeps only the user's predicates.
   static bool requires_where_clause() { return false; }

@@ -38,8 +38,8 @@ Option<Fields> Zeroable::perfect_derive_fields(const DeriveItem& item) {
   return none;
 }
 
-Status Zeroable::check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes) {
-  MC_TRY(Representation repr, get_repr(attributes));
+Status Zeroable::check_attributes(const DeriveItem& body, const ItemFacts& facts) {
+  MC_TRY(Representation repr, facts.repr);
   if (body.kind != ItemKind::Enum) return ok_status();
   switch (repr.repr.kind) {
     case ReprKind::C:
@@ -75,8 +75,9 @@ Result<Vec<const TokenSlice*>> zeroable_field_types(const DeriveItem& item) {
 
 }  // namespace
 
-Result<TokenStream> Zeroable::asserts(const DeriveItem& item, TokenSlice crate_path,
+Result<TokenStream> Zeroable::asserts(const DeriveItem& item, const ItemFacts& facts,
                                       TokenSlice trait_path) {
+  const TokenSlice crate_path = facts.crate_path;
   MC_TRY(Vec<const TokenSlice*> types, zeroable_field_types(item));
   return generate_field_obligations(item, types, FieldTrait::Zeroable, trait_path, crate_path);
 }

@@ -12,9 +12,9 @@ struct Zeroable : DerivableDefaults {
   // an evaluable zero variant.
   static Option<Fields> perfect_derive_fields(const DeriveItem& item);
   // Enums need a layout that fixes where the tag lives.
-  static Status check_attributes(const DeriveItem& body, const Vec<Attribute>& attributes);
+  static Status check_attributes(const DeriveItem& body, const ItemFacts& facts);
   // Every field of a struct, or of the enum's zero variant, `Zeroable`; unions unchecked.
-  static Result<TokenStream> asserts(const DeriveItem& item, TokenSlice crate_path,
+  static Result<TokenStream> asserts(const DeriveItem& item, const ItemFacts& facts,
                                      TokenSlice trait_path);
 };
 

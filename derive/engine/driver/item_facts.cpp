@@ -1,0 +1,16 @@
+#include "driver/item_facts.h"
+
+#include <utility>
+
+#include "driver/crate_path.h"
+
+namespace memcraft {
+
+Result<ItemFacts> read_item_facts(const DeriveItem& item) {
+  ItemFacts facts;
+  MC_TRY(facts.crate_path, memcraft_crate_name(item));
+  facts.repr = get_repr(item.attrs);
+  return facts;
+}
+
+}  // namespace memcraft
