@@ -2,8 +2,8 @@
 // arena (base/arena.h), like the tokens it is made from and for, so it is trivially
 // destructible: an unoptimised build emits no destructor call and no unwinding cleanup for the
 // many temporary texts that messages are built from. The standard string header costs every
-// unit of the engine's build more than a tenth of its compile. Its own buffer rather than a
-// `Vec<char>`: appends are one check and one copy, which matters unoptimised.
+// unit of the engine's build a large part of its compile (docs/benchmarks.md). Its own buffer
+// rather than a `Vec<char>`: appends are one check and one copy, which matters unoptimised.
 #pragma once
 
 #include <cstddef>

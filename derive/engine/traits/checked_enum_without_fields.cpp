@@ -15,8 +15,8 @@ namespace memcraft {
 namespace {
 
 // Up to this many scattered values the test is one `matches!`; beyond, a sorted slice searched
-// by the runtime. Measured on 4000 values: the pattern costs `cargo check` about four times what
-// the slice does (0.22 s against 0.05 s); on a few values the two cost the same.
+// by the runtime: on many values the pattern costs the user's `cargo check` far more than the
+// slice does, on a few the two cost the same (docs/benchmarks.md).
 constexpr std::size_t kMaxPatternValues = 16;
 
 Result<TokenStream> validity_test(const Vec<Variant>& variants, SpanId item_span) {

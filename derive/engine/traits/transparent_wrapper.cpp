@@ -104,8 +104,8 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveItem& item, const It
   }
   if (!wrapped_field) return SpannedError::call_site(kOneField);
   // With no other field the struct is laid out as its wrapped field, so the checks below could
-  // not fail: the usual newtype gets its impl alone (the checks of 2000 newtypes added 1.1 s to
-  // a `cargo check`).
+  // not fail: the usual newtype gets its impl alone, sparing the user's `cargo check` checks that
+  // prove nothing (docs/benchmarks.md).
   if (nonwrapped.empty()) return TokenStream{};
 
   // The items below are items of their own, where `Self` would mean the probe or nothing: the
