@@ -40,3 +40,52 @@ pub enum Shapes {
     Dot(u8, u8, u8),
     Line(u16),
 }
+
+// The tag type of a C enum's bits comes from the path's `EnumTagIntegerBytes`: it must be one of
+// core's integers, of the tag's size, or the validity test would compare something else.
+#[allow(dead_code)]
+mod tags {
+    pub use memcraft::*;
+    pub mod derive {
+        pub use memcraft::derive::*;
+        pub trait EnumTagIntegerBytes {
+            type Integer;
+            type Signed;
+        }
+        impl EnumTagIntegerBytes for [u8; 4] {
+            type Integer = u16;
+            type Signed = crate::AlwaysEqual;
+        }
+    }
+}
+
+#[derive(Clone, Copy, tags::Pod, tags::Zeroable)]
+#[memcraft(crate = "tags")]
+#[repr(transparent)]
+pub struct AlwaysEqual(u32);
+
+impl PartialEq<i32> for AlwaysEqual {
+    fn eq(&self, _: &i32) -> bool {
+        true
+    }
+}
+
+// CheckedBitPattern registers no `memcraft` attribute: the crate path comes with NoUninit.
+#[derive(Clone, Copy, tags::CheckedBitPattern, tags::NoUninit)]
+//~^ ERROR@23 another size than the enum's tag
+#[memcraft(crate = "tags")]
+#[repr(C)]
+pub enum Narrowed {
+    A(u32),
+    B(u32),
+}
+
+// (the validity test's pattern does not take the wrong type either)
+#[derive(Clone, Copy, tags::CheckedBitPattern, tags::NoUninit)]
+//~^ ERROR@23 AlwaysEqual: Integer
+#[memcraft(crate = "tags")] //~ ERROR@1 mismatched types
+#[repr(C)]
+pub enum Negative {
+    A = -1,
+    B = 5,
+}

@@ -39,6 +39,27 @@ TokenStream bits_impls(TokenSlice bits_name, TokenSlice crate_path) {
       {{"crate", crate_path}, {"bits_name", bits_name}});
 }
 
+TokenStream assert_tag_is_an_integer(TokenSlice tag_type, TokenSlice measured) {
+  Vec<StringView> taken;
+  add_identifiers(taken, tag_type);
+  add_identifiers(taken, measured);
+  TokenStream integer{TokenTree::ident(fresh_name("Integer", taken))};
+  TokenStream assert{TokenTree::ident(fresh_name("assert_integer", taken))};
+  return quote(
+      "const _: () = { trait #integer {} "
+      "impl #integer for ::core::primitive::u8 {} impl #integer for ::core::primitive::u16 {} "
+      "impl #integer for ::core::primitive::u32 {} impl #integer for ::core::primitive::u64 {} "
+      "impl #integer for ::core::primitive::u128 {} impl #integer for ::core::primitive::usize {} "
+      "impl #integer for ::core::primitive::i8 {} impl #integer for ::core::primitive::i16 {} "
+      "impl #integer for ::core::primitive::i32 {} impl #integer for ::core::primitive::i64 {} "
+      "impl #integer for ::core::primitive::i128 {} impl #integer for ::core::primitive::isize {} "
+      "const fn #assert<T: #integer>() {} #assert::< #tag_type >(); "
+      "::core::assert!(::core::mem::size_of::< #tag_type >() == ::core::mem::size_of::< #measured "
+      ">(), \"the crate path's derive::EnumTagIntegerBytes gives a tag type of another size than "
+      "the enum's tag\"); };",
+      {{"integer", integer}, {"assert", assert}, {"tag_type", tag_type}, {"measured", measured}});
+}
+
 TokenTree generated_doc() {
   return string_token(" `memcraft`-generated type for internal purposes only.");
 }

@@ -38,6 +38,13 @@ TokenStream bits_debug_impl(TokenSlice name, TokenSlice fields, bool non_exhaust
 // The doc string every generated bits type carries.
 TokenTree generated_doc();
 
+// Under a crate path of the user's, the tag type of a `#[repr(C)]` enum's bits comes from that
+// path's `derive::EnumTagIntegerBytes`, which a module standing in for the runtime could make
+// any type: a constant that requires it to be one of core's integers (through a trait of its
+// own block, which nothing outside can implement) of `measured`'s size. Then the validity
+// test's comparisons with the discriminants' literals are the integers' own.
+TokenStream assert_tag_is_an_integer(TokenSlice tag_type, TokenSlice measured);
+
 // `unsafe impl`s of `Zeroable` and `AnyBitPattern` for a generated bits type, whose parts are all
 // `CheckedBitPattern::Bits` (which the trait requires to be `AnyBitPattern`) or integers: written
 // out rather than derived, so that a field type without `CheckedBitPattern` is reported once, at

@@ -178,12 +178,9 @@ Result<ImplParts> c_layout(const DeriveItem& item, const Vec<Variant>& variants,
 
   ImplParts parts;
   parts.items = std::move(tag.extra_definitions);
-  // The tag type is the runtime's integer of the tag's size; a crate path of the user's could
-  // name another type, which the bits type's impls must not take on trust.
-  if (!is_default_crate_path(crate_path)) {
-    quote_into(parts.items, "const _: () = { #assert_impl assert_impl::< #tag_type >(); };",
-               {{"assert_impl", local_assert_impl(crate_item_path(crate_path, "AnyBitPattern"))},
-                {"tag_type", tag.type}});
+  if (repr.repr.kind == ReprKind::C && !is_default_crate_path(crate_path)) {
+    TokenStream measured{suffixed_ident(item.name, "Discriminant", item.name.span)};
+    extend(parts.items, assert_tag_is_an_integer(tag.type, measured));
   }
   quote_into(
       parts.items,

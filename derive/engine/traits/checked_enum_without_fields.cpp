@@ -4,12 +4,14 @@
 
 #include "base/sort.h"
 #include "checks/padding.h"
+#include "driver/crate_path.h"
 #include "layout/discriminant.h"
 #include "layout/packing.h"
 #include "layout/repr.h"
 #include "layout/tag_type.h"
 #include "tokens/literal.h"
 #include "tokens/quote.h"
+#include "traits/checked_bit_pattern.h"
 
 namespace memcraft {
 namespace {
@@ -81,6 +83,8 @@ Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(const DeriveI
         {{"tag_enum", tag_enum},
          {"assert", generate_assert_enum_is_its_tag(item, "CheckedBitPattern", crate_path)}});
   }
+  if (repr.repr.kind == ReprKind::C && !is_default_crate_path(crate_path))
+    extend(parts.items, assert_tag_is_an_integer(discriminant.type, TokenStream{item.name}));
   quote_into(
       parts.body,
       "type Bits = #discriminant_type; "
