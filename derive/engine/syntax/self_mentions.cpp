@@ -44,6 +44,24 @@ const TokenTree* self_passed_to_macro(TokenSlice tokens) {
   return nullptr;
 }
 
+const TokenTree* macro_in(TokenSlice tokens) {
+  // Without recursion: types nest as deep as the input does.
+  Vec<TokenSlice, ArenaBytes> pending;
+  pending.push_back(tokens);
+  while (!pending.empty()) {
+    TokenSlice s = pending.back();
+    pending.pop_back();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const TokenTree& t = s[i];
+      if (!t.is_group()) continue;
+      if (is_macro_arguments(s, i)) return &s[i - 1];
+      if (t.is_group(Delimiter::Brace) && block_defines_items(t.stream)) continue;
+      pending.push_back(t.stream);
+    }
+  }
+  return nullptr;
+}
+
 namespace {
 
 // The item's type as generated code outside the impl names it.

@@ -26,6 +26,14 @@ inline constexpr const char* kSelfPassedToMacro =
 // another type wherever the tokens are copied into a generated type definition.
 const TokenTree* self_passed_to_macro(TokenSlice tokens);
 
+inline constexpr const char* kMacroInGeneratedType =
+    "CheckedBitPattern copies the field types of an enum's variants into structs of its own, where "
+    "a `Self` that a macro writes would mean that struct: write the type instead of the macro";
+
+// The `!` of the first macro invoked in `tokens`, outside blocks that define items; null when
+// there is none. A macro's expansion may say `Self` where no token of the input does.
+const TokenTree* macro_in(TokenSlice tokens);
+
 // `tokens` with every `Self` replaced by the item's own type (`#name #ty_generics`, or
 // `<#name #ty_generics>` before `::`), for code that leaves the impl, where `Self` means nothing.
 TokenStream replace_self(TokenSlice tokens, const DeriveItem& item);

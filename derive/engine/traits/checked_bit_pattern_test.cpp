@@ -409,6 +409,12 @@ TEST(CheckedBitPattern, Errors) {
       {"#[repr(u128)] enum E { A(u8) = 170141183460469231731687303715884105728 }",
        "number too large to fit in target type @ 170141183460469231731687303715884105728"},
       {"#[repr(C)] #[repr(u8)] enum E { A }", "conflicting representation hints @ <call site>"},
+      // A variant's field type is re-declared in a struct of its own, where a `Self` that a
+      // macro writes would mean that struct.
+      {"#[repr(u8)] enum E { A(u8), B(u16, [field!(); 2]) }",
+       "CheckedBitPattern copies the field types of an enum's variants into structs of its own, "
+       "where a `Self` that a macro writes would mean that struct: write the type instead of the "
+       "macro @ !"},
       {"#[repr(C, C)] struct S;", "unexpected end of input, duplicate representation hint @ )"},
   };
   for (const Case& c : cases) {

@@ -231,6 +231,12 @@ Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(const DeriveItem
                                                                 const Vec<Variant>& variants,
                                                                 const Representation& repr,
                                                                 TokenSlice crate_path) {
+  // The variant structs re-declare the field types, and `Self` is replaced only where the input
+  // says it: a macro's expansion could say it where the tokens do not.
+  for (const Variant& v : variants)
+    for (const Field& f : v.fields.fields)
+      if (const TokenTree* bang = macro_in(f.ty))
+        return SpannedError::at(bang->span, kMacroInGeneratedType);
   switch (repr.repr.kind) {
     case ReprKind::Transparent:
       return transparent_layout(item, variants, crate_path);
