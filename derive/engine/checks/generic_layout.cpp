@@ -6,6 +6,7 @@
 #include "driver/crate_path.h"
 #include "driver/instances.h"
 #include "layout/packing.h"
+#include "layout/shape.h"
 #include "syntax/fresh_name.h"
 #include "syntax/generics.h"
 #include "syntax/self_mentions.h"
@@ -39,27 +40,7 @@ bool same_tokens(TokenSlice a, TokenSlice b) {
   return true;
 }
 
-// The element of a field's type: inside every array (`[[E; N]; M]` is `E`) and every invisible
-// group (a declarative macro's `$t:ty`). The length is not looked at: any length keeps a run.
-TokenSlice element_of(TokenSlice ty) {
-  while (ty.size() == 1 && ty[0].is_group()) {
-    const TokenTree& g = ty[0];
-    if (g.is_group(Delimiter::None)) {
-      ty = g.stream;
-      continue;
-    }
-    if (!g.is_group(Delimiter::Bracket)) break;
-    std::size_t semi = g.stream.size();
-    for (std::size_t i = 0; i < g.stream.size(); ++i)
-      if (g.stream[i].is_punct(';')) {
-        semi = i;
-        break;
-      }
-    if (semi == g.stream.size() || semi == 0) break;  // a slice, not an array
-    ty = TokenSlice(g.stream.data(), semi);
-  }
-  return ty;
-}
+TokenSlice element_of(TokenSlice ty) { return get_array_element(ty); }
 
 bool is_type_param(const DeriveItem& item, const TokenTree& t) {
   if (!t.is_ident()) return false;
@@ -258,7 +239,10 @@ Result<GenericLayout> plan_homogeneous(const DeriveItem& item, const char* trait
                                         "` is made of a macro's type, which cannot be proved a "
                                         "run of one element type"));
     }
-    if (chosen && same_tokens(elements[i], element)) continue;
+    if (chosen && same_tokens(elements[i], element)) {
+      if (i != *chosen) layout.same_as_element.push_back(replace_self(elements[i], item));
+      continue;
+    }
     if (looks[i] == Look::Scalar || looks[i] == Look::Foreign) {
       return SpannedError::over(
           f.ty,
@@ -319,6 +303,18 @@ Vec<const TokenSlice*> pod_types_to_check(const DeriveItem& item) {
   return out;
 }
 
+namespace {
+
+Vec<TokenStream> same_as_element_bounds(const GenericLayout& layout, TokenSlice crate_path) {
+  Vec<TokenStream> out;
+  for (const TokenStream& e : layout.same_as_element)
+    out.push_back(quote("#ty: #crate::derive::RunOf< #element, #crate::derive::Itself>",
+                        {{"ty", e}, {"crate", crate_path}, {"element", layout.element}}));
+  return out;
+}
+
+}  // namespace
+
 TokenStream generate_run_proof(const DeriveItem& item, const GenericLayout& layout,
                                TokenSlice crate_path) {
   TokenStream out;
@@ -357,7 +353,8 @@ TokenStream generate_run_proof(const DeriveItem& item, const GenericLayout& layo
               {"element", layout.element},
               {"name", item.name},
               {"ty_generics", forms.ty_generics},
-              {"where_clause", forms.where_clause}});
+              {"where_clause", where_clause(item.generics.where_clause,
+                                            same_as_element_bounds(layout, crate_path))}});
   return out;
 }
 
@@ -415,7 +412,9 @@ TokenStream generate_instance_checks(const DeriveItem& item, const GenericLayout
   return out;
 }
 
-Result<ImplParts> generic_layout_impl_parts(const DeriveItem& item, TokenSlice trait_path) {
+Result<ImplParts> generic_layout_impl_parts(const DeriveItem& item, const Representation& repr,
+                                            TokenSlice crate_path, const char* trait_name,
+                                            TokenSlice trait_path) {
   MC_TRY(Vec<TokenSlice> instances, read_instances(item));
   ImplParts parts;
   if (!instances.empty()) {
@@ -428,6 +427,13 @@ Result<ImplParts> generic_layout_impl_parts(const DeriveItem& item, TokenSlice t
   for (const GenericParam& p : item.generics.params)
     if (p.kind == GenericParamKind::Lifetime)
       parts.impl_predicates.push_back(quote("#lifetime: 'static", {{"lifetime", p.name}}));
+  if (item.kind == ItemKind::Struct && !item.generics.params.empty()) {
+    // The plan was made (and its refusals raised) by the checks; here only its bounds count.
+    Result<GenericLayout> layout = plan_generic_layout(item, repr, crate_path, trait_name);
+    if (layout && layout->kind == GenericLayoutKind::Homogeneous)
+      for (TokenStream& bound : same_as_element_bounds(*layout, crate_path))
+        parts.impl_predicates.push_back(std::move(bound));
+  }
   return parts;
 }
 

@@ -34,6 +34,26 @@ bool enum_has_fields(const Vec<Variant>& variants) {
   return false;
 }
 
+TokenSlice get_array_element(TokenSlice ty) {
+  while (ty.size() == 1 && ty[0].is_group()) {
+    const TokenTree& g = ty[0];
+    if (g.is_group(Delimiter::None)) {
+      ty = g.stream;
+      continue;
+    }
+    if (!g.is_group(Delimiter::Bracket)) break;
+    std::size_t semi = g.stream.size();
+    for (std::size_t i = 0; i < g.stream.size(); ++i)
+      if (g.stream[i].is_punct(';')) {
+        semi = i;
+        break;
+      }
+    if (semi == g.stream.size() || semi == 0) break;  // a slice, not an array
+    ty = TokenSlice(g.stream.data(), semi);
+  }
+  return ty;
+}
+
 Vec<const TokenSlice*> get_field_types(const Fields& fields) {
   Vec<const TokenSlice*> types;
   types.reserve(fields.fields.size());

@@ -17,6 +17,9 @@ Result<const Fields*> get_struct_fields(const DeriveItem& item);
 Result<const Vec<Variant>*> get_enum_variants(const DeriveItem& item);
 // True when some variant has a named or tuple field list, even an empty one.
 bool enum_has_fields(const Vec<Variant>& variants);
+// The element of a field's type: inside every array (`[[E; N]; M]` is `E`) and every invisible
+// group (a declarative macro's `$t:ty`); the type itself when it is no array.
+TokenSlice get_array_element(TokenSlice ty);
 // The fields' types in declaration order.
 Vec<const TokenSlice*> get_field_types(const Fields& fields);
 

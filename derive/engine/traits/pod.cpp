@@ -59,7 +59,8 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, const ItemFacts& facts,
 Result<ImplParts> Pod::trait_impl(const DeriveItem& item, const ItemFacts& facts) {
   const TokenSlice crate_path = facts.crate_path;
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
-  return generic_layout_impl_parts(item, trait_path);
+  MC_TRY(Representation repr, facts.repr);
+  return generic_layout_impl_parts(item, repr, crate_path, "Pod", trait_path);
 }
 
 }  // namespace memcraft
