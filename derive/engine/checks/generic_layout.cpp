@@ -260,8 +260,8 @@ Result<GenericLayout> plan_homogeneous(const DeriveItem& item, const char* trait
 }  // namespace
 
 Result<GenericLayout> plan_generic_layout(const DeriveItem& item, const Representation& repr,
-                                          TokenSlice crate_path, const char* trait_name) {
-  MC_TRY(Vec<TokenSlice> instances, read_instances(item));
+                                          const Vec<TokenSlice>& instances, TokenSlice crate_path,
+                                          const char* trait_name) {
   if (!instances.empty()) {
     if (item.kind != ItemKind::Struct || item.generics.params.empty()) {
       return SpannedError::over(instances.front(),
@@ -269,7 +269,7 @@ Result<GenericLayout> plan_generic_layout(const DeriveItem& item, const Represen
     }
     GenericLayout layout;
     layout.kind = GenericLayoutKind::Instances;
-    layout.instances = std::move(instances);
+    layout.instances = instances;
     return layout;
   }
   if (item.generics.params.empty() || is_completely_packed(repr) || item.kind != ItemKind::Struct)
@@ -413,9 +413,8 @@ TokenStream generate_instance_checks(const DeriveItem& item, const GenericLayout
 }
 
 Result<ImplParts> generic_layout_impl_parts(const DeriveItem& item, const Representation& repr,
-                                            TokenSlice crate_path, const char* trait_name,
-                                            TokenSlice trait_path) {
-  MC_TRY(Vec<TokenSlice> instances, read_instances(item));
+                                            const Vec<TokenSlice>& instances, TokenSlice crate_path,
+                                            const char* trait_name, TokenSlice trait_path) {
   ImplParts parts;
   if (!instances.empty()) {
     parts.replaces_impl = true;
@@ -429,7 +428,8 @@ Result<ImplParts> generic_layout_impl_parts(const DeriveItem& item, const Repres
       parts.impl_predicates.push_back(quote("#lifetime: 'static", {{"lifetime", p.name}}));
   if (item.kind == ItemKind::Struct && !item.generics.params.empty()) {
     // The plan was made (and its refusals raised) by the checks; here only its bounds count.
-    Result<GenericLayout> layout = plan_generic_layout(item, repr, crate_path, trait_name);
+    Result<GenericLayout> layout =
+        plan_generic_layout(item, repr, instances, crate_path, trait_name);
     if (layout && layout->kind == GenericLayoutKind::Homogeneous)
       for (TokenStream& bound : same_as_element_bounds(*layout, crate_path))
         parts.impl_predicates.push_back(std::move(bound));

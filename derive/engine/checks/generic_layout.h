@@ -42,7 +42,8 @@ struct GenericLayout {
 // without generic parameters, a completely packed one and an enum without instances keep their
 // ordinary path (an enum with generic parameters is refused there as before).
 Result<GenericLayout> plan_generic_layout(const DeriveItem& item, const Representation& repr,
-                                          TokenSlice crate_path, const char* trait_name);
+                                          const Vec<TokenSlice>& instances, TokenSlice crate_path,
+                                          const char* trait_name);
 
 // The field types whose `Pod` a homogeneous struct's check must still prove: an array of a type
 // parameter (nested to any depth) is `Pod` by the runtime's impl wherever the parameter is, which
@@ -66,7 +67,7 @@ TokenStream generate_instance_checks(const DeriveItem& item, const GenericLayout
 // or the predicates `'a: 'static` for the lifetimes (the traits require `'static`), and for a
 // run the fields' `RunOf<E, Itself>` of `same_as_element`.
 Result<ImplParts> generic_layout_impl_parts(const DeriveItem& item, const Representation& repr,
-                                            TokenSlice crate_path, const char* trait_name,
-                                            TokenSlice trait_path);
+                                            const Vec<TokenSlice>& instances, TokenSlice crate_path,
+                                            const char* trait_name, TokenSlice trait_path);
 
 }  // namespace memcraft

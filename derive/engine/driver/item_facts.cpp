@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "driver/crate_path.h"
+#include "driver/instances.h"
 
 namespace memcraft {
 
@@ -10,6 +11,7 @@ Result<ItemFacts> read_item_facts(const DeriveItem& item) {
   ItemFacts facts;
   MC_TRY(facts.crate_path, memcraft_crate_name(item));
   facts.repr = get_repr(item.attrs);
+  facts.instances = read_instances(item);
   return facts;
 }
 

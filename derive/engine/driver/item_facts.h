@@ -16,6 +16,9 @@ struct ItemFacts {
   // representation, so an item with several faults reports the same one first as it would if
   // each operation read the attributes itself.
   Result<Representation> repr;
+  // The types `#[memcraft(instances(...))]` lists (none without it), or why they cannot be
+  // read; raised, like the representation's error, by the derives that need them.
+  Result<Vec<TokenSlice>> instances;
 };
 
 // Fails with the crate path's error, which ends a request before any other.

@@ -64,7 +64,8 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, const ItemFacts& f
                                       TokenSlice trait_path) {
   const TokenSlice crate_path = facts.crate_path;
   MC_TRY(Representation repr, facts.repr);
-  MC_TRY(GenericLayout layout, plan_generic_layout(item, repr, crate_path, "NoUninit"));
+  MC_TRY(Vec<TokenSlice> instances, facts.instances);
+  MC_TRY(GenericLayout layout, plan_generic_layout(item, repr, instances, crate_path, "NoUninit"));
   if (layout.kind == GenericLayoutKind::Ordinary)
     MC_TRY_STATUS(check_no_generics_unless_packed(item, repr, "NoUninit"));
   if (item.kind == ItemKind::Enum) {
@@ -110,7 +111,8 @@ Result<ImplParts> NoUninit::trait_impl(const DeriveItem& item, const ItemFacts& 
   const TokenSlice crate_path = facts.crate_path;
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   MC_TRY(Representation repr, facts.repr);
-  return generic_layout_impl_parts(item, repr, crate_path, "NoUninit", trait_path);
+  MC_TRY(Vec<TokenSlice> instances, facts.instances);
+  return generic_layout_impl_parts(item, repr, instances, crate_path, "NoUninit", trait_path);
 }
 
 }  // namespace memcraft

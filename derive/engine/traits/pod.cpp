@@ -24,7 +24,8 @@ Result<TokenStream> Pod::asserts(const DeriveItem& item, const ItemFacts& facts,
                                  TokenSlice trait_path) {
   const TokenSlice crate_path = facts.crate_path;
   MC_TRY(Representation repr, facts.repr);
-  MC_TRY(GenericLayout layout, plan_generic_layout(item, repr, crate_path, "Pod"));
+  MC_TRY(Vec<TokenSlice> instances, facts.instances);
+  MC_TRY(GenericLayout layout, plan_generic_layout(item, repr, instances, crate_path, "Pod"));
   if (layout.kind == GenericLayoutKind::Ordinary)
     MC_TRY_STATUS(check_no_generics_unless_packed(item, repr, "Pod"));
   switch (item.kind) {
@@ -60,7 +61,8 @@ Result<ImplParts> Pod::trait_impl(const DeriveItem& item, const ItemFacts& facts
   const TokenSlice crate_path = facts.crate_path;
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
   MC_TRY(Representation repr, facts.repr);
-  return generic_layout_impl_parts(item, repr, crate_path, "Pod", trait_path);
+  MC_TRY(Vec<TokenSlice> instances, facts.instances);
+  return generic_layout_impl_parts(item, repr, instances, crate_path, "Pod", trait_path);
 }
 
 }  // namespace memcraft
