@@ -2,6 +2,7 @@
 // any derive's operations run, which then ask this rather than read the attributes again.
 #pragma once
 
+#include "layout/discriminant.h"
 #include "layout/repr.h"
 #include "syntax/error.h"
 #include "syntax/item.h"
@@ -19,6 +20,9 @@ struct ItemFacts {
   // The types `#[memcraft(instances(...))]` lists (none without it), or why they cannot be
   // read; raised, like the representation's error, by the derives that need them.
   Result<Vec<TokenSlice>> instances;
+  // An enum's discriminants, evaluated once (nothing for a struct or union); each derive that
+  // needs them raises their error where it would have met it.
+  EnumDiscriminants discriminants;
 };
 
 // Fails with the crate path's error, which ends a request before any other.

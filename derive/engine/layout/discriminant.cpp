@@ -55,6 +55,20 @@ Result<i128> parse_int_expr(TokenSlice expr) {
   }
 }
 
+EnumDiscriminants get_enum_discriminants(const Vec<Variant>& variants) {
+  EnumDiscriminants out;
+  out.values.reserve(variants.size());
+  VariantDiscriminantIterator it(variants);
+  while (Option<Result<VariantDiscriminant>> next = it.next()) {
+    if (!*next) {
+      out.error = next->take_error();
+      break;
+    }
+    out.values.push_back(std::move(*next).value());
+  }
+  return out;
+}
+
 Option<Result<VariantDiscriminant>> VariantDiscriminantIterator::next() {
   if (pos_ >= variants_.size()) return none;
   const Variant& variant = variants_[pos_++];

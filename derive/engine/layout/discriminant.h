@@ -36,4 +36,13 @@ class VariantDiscriminantIterator {
   i128 last_value_ = -1;
 };
 
+// Every variant's discriminant, evaluated in order once: the values up to the first variant
+// that cannot be evaluated, and that variant's error. A reader walks `values` and then raises
+// `error`, as it would have walked the variants with the iterator.
+struct EnumDiscriminants {
+  Vec<VariantDiscriminant> values;
+  Option<SpannedError> error;
+};
+EnumDiscriminants get_enum_discriminants(const Vec<Variant>& variants);
+
 }  // namespace memcraft

@@ -55,6 +55,25 @@ TEST(Discriminant, WalksTheVariants) {
   }
 }
 
+// Read once: the values before the first variant that cannot be evaluated, and its error; the
+// walk's later items are not read.
+TEST(Discriminant, ReadOnceStopsAtTheFirstError) {
+  ParsedItem p("enum E { A = 3, B, C = X, D = 9 }");
+  EnumDiscriminants d = get_enum_discriminants(p.item.variants);
+  ASSERT_EQ(d.values.size(), 2u);
+  EXPECT_EQ(decimal(d.values[0].value), "3");
+  EXPECT_EQ(decimal(d.values[1].value), "4");
+  EXPECT_EQ(d.values[1].variant, &p.item.variants[1]);
+  ASSERT_TRUE(d.error.has_value());
+  EXPECT_EQ(p.describe(*d.error), "Not an integer expression @ <call site>");
+
+  ParsedItem ok("enum E { A, B = -2, C }");
+  EnumDiscriminants all = get_enum_discriminants(ok.item.variants);
+  EXPECT_FALSE(all.error.has_value());
+  ASSERT_EQ(all.values.size(), 3u);
+  EXPECT_EQ(decimal(all.values[2].value), "-1");
+}
+
 TEST(Discriminant, OnlyLiteralsAndUnaryMinusAreIntegerExpressions) {
   for (const char* expr : {"(1)",   "-(1)", "1 + 1", "1 << 4", "1 as u8", "FOO",    "Self::X",
                            "{ 1 }", "!0",   "*x",    "'a'",    "\"s\"",   "b\"s\"", "1e3",

@@ -25,13 +25,11 @@ TokenStream tag_from_size_of(const TokenTree& measured, bool is_signed, TokenSli
       {{"name", name}, {"crate", crate_path}, {"integer", integer}});
 }
 
-Result<bool> has_negative_discriminant(const Vec<Variant>& variants) {
+Result<bool> has_negative_discriminant(const EnumDiscriminants& discriminants) {
   bool negative = false;
-  VariantDiscriminantIterator discriminants(variants);
-  while (Option<Result<VariantDiscriminant>> next = discriminants.next()) {
-    MC_TRY(VariantDiscriminant d, std::move(*next));
+  for (const VariantDiscriminant& d : discriminants.values)
     if (d.value < 0) negative = true;
-  }
+  if (discriminants.error) return *discriminants.error;
   return negative;
 }
 
@@ -44,6 +42,12 @@ Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlic
 
 Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, const Representation& repr,
                                                TokenSlice crate_path) {
+  return get_enum_discriminant(item, repr, get_enum_discriminants(item.variants), crate_path);
+}
+
+Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, const Representation& repr,
+                                               const EnumDiscriminants& discriminants,
+                                               TokenSlice crate_path) {
   MC_TRY(const Vec<Variant>* variants, get_enum_variants(item));
   switch (repr.repr.kind) {
     case ReprKind::Integer:
@@ -55,7 +59,7 @@ Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, const Rep
     case ReprKind::Transparent:
       return SpannedError::call_site(kNoTag);
   }
-  MC_TRY(bool is_signed, has_negative_discriminant(*variants));
+  MC_TRY(bool is_signed, has_negative_discriminant(discriminants));
   if (!enum_has_fields(*variants))
     return EnumDiscriminant{tag_from_size_of(item.name, is_signed, crate_path), {}};
   MC_TRY(TokenStream definition, generate_enum_discriminant(item, repr));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/vec.h"
+#include "layout/discriminant.h"
 #include "layout/repr.h"
 #include "syntax/error.h"
 #include "syntax/item.h"
@@ -19,8 +20,11 @@ struct EnumDiscriminant {
 // discriminants are literals of it); the discriminants are evaluated for that, and the first
 // one that cannot be is the error.
 Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, TokenSlice crate_path);
-// The same for the item's representation as already read.
+// The same for the item's representation as already read, and its discriminants.
 Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, const Representation& repr,
+                                               TokenSlice crate_path);
+Result<EnumDiscriminant> get_enum_discriminant(const DeriveItem& item, const Representation& repr,
+                                               const EnumDiscriminants& discriminants,
                                                TokenSlice crate_path);
 // `#repr_attr #[allow(dead_code)] enum #nameDiscriminant { #( #variant , )* }`; fails (never
 // aborts) for a layout kind it has no tag for (Unspecified, Transparent). A variant keeps only

@@ -118,7 +118,8 @@ Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item, const It
       return generate_checked_bit_pattern_struct(item.name, fields, repr, crate_path);
     }
     case ItemKind::Enum:
-      return generate_checked_bit_pattern_enum(item, item.variants, repr, crate_path);
+      return generate_checked_bit_pattern_enum(item, item.variants, repr, facts.discriminants,
+                                               crate_path);
     case ItemKind::Union:
       break;
   }
@@ -215,10 +216,13 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
 Result<ImplParts> generate_checked_bit_pattern_enum(const DeriveItem& item,
                                                     const Vec<Variant>& variants,
                                                     const Representation& repr,
+                                                    const EnumDiscriminants& discriminants,
                                                     TokenSlice crate_path) {
   if (enum_has_fields(variants))
-    return generate_checked_bit_pattern_enum_with_fields(item, variants, repr, crate_path);
-  return generate_checked_bit_pattern_enum_without_fields(item, variants, repr, crate_path);
+    return generate_checked_bit_pattern_enum_with_fields(item, variants, repr, discriminants,
+                                                         crate_path);
+  return generate_checked_bit_pattern_enum_without_fields(item, variants, repr, discriminants,
+                                                          crate_path);
 }
 
 }  // namespace memcraft

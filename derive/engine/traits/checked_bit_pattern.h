@@ -5,6 +5,7 @@
 #include "base/vec.h"
 
 #include "driver/derivable.h"
+#include "layout/discriminant.h"
 
 namespace memcraft {
 
@@ -28,6 +29,7 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
 Result<ImplParts> generate_checked_bit_pattern_enum(const DeriveItem& item,
                                                     const Vec<Variant>& variants,
                                                     const Representation& repr,
+                                                    const EnumDiscriminants& discriminants,
                                                     TokenSlice crate_path);
 
 // The `Debug` impl of a generated bits type, compiled out on spirv: the type's name and

@@ -56,13 +56,12 @@ TokenStream layout_repr(const Representation& repr) {
 // cannot be evaluated fails the whole derive. `payload` is where the variants' bits live. The
 // arms are one flat list, and they bind no name (a user's constant of that name would turn a
 // binding into a pattern).
-Result<Vec<TokenStream>> match_arms(const DeriveItem& item, const Vec<Variant>& variants,
+Result<Vec<TokenStream>> match_arms(const DeriveItem& item, const EnumDiscriminants& discriminants,
                                     TokenSlice payload, TokenSlice crate_path) {
+  if (discriminants.error) return *discriminants.error;
   Vec<TokenStream> arms;
-  arms.reserve(variants.size());
-  VariantDiscriminantIterator discriminants(variants);
-  while (Option<Result<VariantDiscriminant>> next = discriminants.next()) {
-    MC_TRY(VariantDiscriminant d, std::move(*next));
+  arms.reserve(discriminants.values.size());
+  for (const VariantDiscriminant& d : discriminants.values) {
     const Variant& v = *d.variant;
     arms.push_back(
         quote("#discriminant_lit => <#variant_struct_name as "
@@ -116,8 +115,9 @@ Result<ImplParts> transparent_layout(const DeriveItem& item, const Vec<Variant>&
 
 // A union of per-variant structs that each begin with the tag: a `#[repr(Int)]` enum.
 Result<ImplParts> integer_layout(const DeriveItem& item, const Vec<Variant>& variants,
-                                 const Representation& repr, TokenSlice crate_path) {
-  MC_TRY(Vec<TokenStream> arms, match_arms(item, variants, quote("bits"), crate_path));
+                                 const Representation& repr, const EnumDiscriminants& discriminants,
+                                 TokenSlice crate_path) {
+  MC_TRY(Vec<TokenStream> arms, match_arms(item, discriminants, quote("bits"), crate_path));
   TokenStream bits_name{suffixed_ident(item.name, "Bits", item.first_span)};
   TokenStream int_type = primitive_integer_type(repr.repr.integer);
   TokenStream tag = tag_field_name(variants);
@@ -168,9 +168,10 @@ Result<ImplParts> integer_layout(const DeriveItem& item, const Vec<Variant>& var
 
 // A struct of the tag and a union of per-variant structs: a `#[repr(C)]` or `#[repr(C, Int)]` enum.
 Result<ImplParts> c_layout(const DeriveItem& item, const Vec<Variant>& variants,
-                           const Representation& repr, TokenSlice crate_path) {
-  MC_TRY(EnumDiscriminant tag, get_enum_discriminant(item, repr, crate_path));
-  MC_TRY(Vec<TokenStream> arms, match_arms(item, variants, quote("bits.payload"), crate_path));
+                           const Representation& repr, const EnumDiscriminants& discriminants,
+                           TokenSlice crate_path) {
+  MC_TRY(EnumDiscriminant tag, get_enum_discriminant(item, repr, discriminants, crate_path));
+  MC_TRY(Vec<TokenStream> arms, match_arms(item, discriminants, quote("bits.payload"), crate_path));
   TokenStream bits_name{suffixed_ident(item.name, "Bits", item.first_span)};
   TokenStream variants_name{suffixed_ident(item.name, "Variants", item.first_span)};
   Vec<TokenStream> variant_names, variant_bits_names;
@@ -227,10 +228,9 @@ Result<ImplParts> c_layout(const DeriveItem& item, const Vec<Variant>& variants,
 
 }  // namespace
 
-Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(const DeriveItem& item,
-                                                                const Vec<Variant>& variants,
-                                                                const Representation& repr,
-                                                                TokenSlice crate_path) {
+Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(
+    const DeriveItem& item, const Vec<Variant>& variants, const Representation& repr,
+    const EnumDiscriminants& discriminants, TokenSlice crate_path) {
   // The variant structs re-declare the field types, and `Self` is replaced only where the input
   // says it: a macro's expansion could say it where the tokens do not.
   for (const Variant& v : variants)
@@ -241,10 +241,10 @@ Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(const DeriveItem
     case ReprKind::Transparent:
       return transparent_layout(item, variants, crate_path);
     case ReprKind::Integer:
-      return integer_layout(item, variants, repr, crate_path);
+      return integer_layout(item, variants, repr, discriminants, crate_path);
     case ReprKind::C:
     case ReprKind::CWithInteger:
-      return c_layout(item, variants, repr, crate_path);
+      return c_layout(item, variants, repr, discriminants, crate_path);
     case ReprKind::Unspecified:
       break;
   }

@@ -5,13 +5,13 @@
 #include "base/vec.h"
 
 #include "driver/derivable.h"
+#include "layout/discriminant.h"
 
 namespace memcraft {
 
 // Transparent, integer (`#[repr(Int)]`) or C (`#[repr(C)]`, `#[repr(C, Int)]`) layout.
-Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(const DeriveItem& item,
-                                                                const Vec<Variant>& variants,
-                                                                const Representation& repr,
-                                                                TokenSlice crate_path);
+Result<ImplParts> generate_checked_bit_pattern_enum_with_fields(
+    const DeriveItem& item, const Vec<Variant>& variants, const Representation& repr,
+    const EnumDiscriminants& discriminants, TokenSlice crate_path);
 
 }  // namespace memcraft

@@ -21,20 +21,19 @@ namespace {
 // slice does, on a few the two cost the same (docs/benchmarks.md).
 constexpr std::size_t kMaxPatternValues = 16;
 
-Result<TokenStream> validity_test(const Vec<Variant>& variants, SpanId item_span) {
+Result<TokenStream> validity_test(const EnumDiscriminants& discriminants, SpanId item_span) {
   i128 min = kI128Max;
   i128 max = kI128Min;
   u128 count = 0;
   Vec<i128> values;
-  values.reserve(variants.size());
-  VariantDiscriminantIterator discriminants(variants);
-  while (Option<Result<VariantDiscriminant>> next = discriminants.next()) {
-    MC_TRY(VariantDiscriminant d, std::move(*next));
+  values.reserve(discriminants.values.size());
+  for (const VariantDiscriminant& d : discriminants.values) {
     if (d.value < min) min = d.value;
     if (d.value > max) max = d.value;
     ++count;
     values.push_back(d.value);
   }
+  if (discriminants.error) return *discriminants.error;
   if (count == 0) return quote("false");
   // The spread in unsigned arithmetic is exact even when the values reach both ends of i128.
   const u128 spread = static_cast<u128>(max) - static_cast<u128>(min);
@@ -66,12 +65,12 @@ Result<TokenStream> validity_test(const Vec<Variant>& variants, SpanId item_span
 
 }  // namespace
 
-Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(const DeriveItem& item,
-                                                                   const Vec<Variant>& variants,
-                                                                   const Representation& repr,
-                                                                   TokenSlice crate_path) {
-  MC_TRY(TokenStream test, validity_test(variants, item.first_span));
-  MC_TRY(EnumDiscriminant discriminant, get_enum_discriminant(item, repr, crate_path));
+Result<ImplParts> generate_checked_bit_pattern_enum_without_fields(
+    const DeriveItem& item, const Vec<Variant>& /*variants*/, const Representation& repr,
+    const EnumDiscriminants& discriminants, TokenSlice crate_path) {
+  MC_TRY(TokenStream test, validity_test(discriminants, item.first_span));
+  MC_TRY(EnumDiscriminant discriminant,
+         get_enum_discriminant(item, repr, discriminants, crate_path));
   ImplParts parts;
   parts.items = std::move(discriminant.extra_definitions);
   if (fieldless_enum_may_outgrow_its_tag(repr)) {

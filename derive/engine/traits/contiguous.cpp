@@ -66,9 +66,7 @@ Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, const ItemFacts
   i128 max = kI128Min;
   Vec<i128> values;
   values.reserve(variants->size());
-  VariantDiscriminantIterator discriminants(*variants);
-  while (Option<Result<VariantDiscriminant>> next = discriminants.next()) {
-    MC_TRY(VariantDiscriminant d, std::move(*next));
+  for (const VariantDiscriminant& d : facts.discriminants.values) {
     if (!fits(*int_kind, d.value)) {
       const char* message = "Contiguous requires the enum discriminants to fit in its integer type";
       if (d.variant->discriminant) return SpannedError::over(*d.variant->discriminant, message);
@@ -78,6 +76,7 @@ Result<ImplParts> Contiguous::trait_impl(const DeriveItem& item, const ItemFacts
     if (d.value > max) max = d.value;
     values.push_back(d.value);
   }
+  if (facts.discriminants.error) return *facts.discriminants.error;
   const u128 count = values.size();
   // Without variants there is no range at all. Otherwise the spread is formed in unsigned
   // arithmetic, where it is exact even between the two ends of i128.
