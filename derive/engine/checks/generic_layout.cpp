@@ -239,10 +239,7 @@ Result<GenericLayout> plan_homogeneous(const DeriveItem& item, const char* trait
                                         "` is made of a macro's type, which cannot be proved a "
                                         "run of one element type"));
     }
-    if (chosen && same_tokens(elements[i], element)) {
-      if (i != *chosen) layout.same_as_element.push_back(replace_self(elements[i], item));
-      continue;
-    }
+    if (chosen && same_tokens(elements[i], element)) continue;
     if (looks[i] == Look::Scalar || looks[i] == Look::Foreign) {
       return SpannedError::over(
           f.ty,
@@ -303,18 +300,6 @@ Vec<const TokenSlice*> pod_types_to_check(const DeriveItem& item) {
   return out;
 }
 
-namespace {
-
-Vec<TokenStream> same_as_element_bounds(const GenericLayout& layout, TokenSlice crate_path) {
-  Vec<TokenStream> out;
-  for (const TokenStream& e : layout.same_as_element)
-    out.push_back(quote("#ty: #crate::derive::RunOf< #element, #crate::derive::Itself>",
-                        {{"ty", e}, {"crate", crate_path}, {"element", layout.element}}));
-  return out;
-}
-
-}  // namespace
-
 TokenStream generate_run_proof(const DeriveItem& item, const GenericLayout& layout,
                                TokenSlice crate_path) {
   TokenStream out;
@@ -353,8 +338,7 @@ TokenStream generate_run_proof(const DeriveItem& item, const GenericLayout& layo
               {"element", layout.element},
               {"name", item.name},
               {"ty_generics", forms.ty_generics},
-              {"where_clause", where_clause(item.generics.where_clause,
-                                            same_as_element_bounds(layout, crate_path))}});
+              {"where_clause", forms.where_clause}});
   return out;
 }
 
@@ -412,9 +396,9 @@ TokenStream generate_instance_checks(const DeriveItem& item, const GenericLayout
   return out;
 }
 
-Result<ImplParts> generic_layout_impl_parts(const DeriveItem& item, const Representation& repr,
-                                            const Vec<TokenSlice>& instances, TokenSlice crate_path,
-                                            const char* trait_name, TokenSlice trait_path) {
+Result<ImplParts> generic_layout_impl_parts(const DeriveItem& item,
+                                            const Vec<TokenSlice>& instances,
+                                            TokenSlice trait_path) {
   ImplParts parts;
   if (!instances.empty()) {
     parts.replaces_impl = true;
@@ -426,14 +410,6 @@ Result<ImplParts> generic_layout_impl_parts(const DeriveItem& item, const Repres
   for (const GenericParam& p : item.generics.params)
     if (p.kind == GenericParamKind::Lifetime)
       parts.impl_predicates.push_back(quote("#lifetime: 'static", {{"lifetime", p.name}}));
-  if (item.kind == ItemKind::Struct && !item.generics.params.empty()) {
-    // The plan was made (and its refusals raised) by the checks; here only its bounds count.
-    Result<GenericLayout> layout =
-        plan_generic_layout(item, repr, instances, crate_path, trait_name);
-    if (layout && layout->kind == GenericLayoutKind::Homogeneous)
-      for (TokenStream& bound : same_as_element_bounds(*layout, crate_path))
-        parts.impl_predicates.push_back(std::move(bound));
-  }
   return parts;
 }
 

@@ -30,10 +30,6 @@ struct GenericLayout {
   // field written as the element itself needs no proof).
   TokenStream element;
   Vec<TokenStream> run_fields;
-  // Homogeneous: the elements of the fields taken for the element by their tokens, each of
-  // which the impls bound `: RunOf<E, Itself>` (the element itself), so that a token that means
-  // another type in a macro of its own hygiene cannot pass for it.
-  Vec<TokenStream> same_as_element;
   // Instances: the listed types.
   Vec<TokenSlice> instances;
 };
@@ -64,10 +60,9 @@ TokenStream generate_instance_checks(const DeriveItem& item, const GenericLayout
                                      const char* trait_name, TokenSlice trait_path);
 
 // What the derived impl needs for the plan: each instance's impl (replacing the generic one),
-// or the predicates `'a: 'static` for the lifetimes (the traits require `'static`), and for a
-// run the fields' `RunOf<E, Itself>` of `same_as_element`.
-Result<ImplParts> generic_layout_impl_parts(const DeriveItem& item, const Representation& repr,
-                                            const Vec<TokenSlice>& instances, TokenSlice crate_path,
-                                            const char* trait_name, TokenSlice trait_path);
+// or the predicates `'a: 'static` for the lifetimes (the traits require `'static`).
+Result<ImplParts> generic_layout_impl_parts(const DeriveItem& item,
+                                            const Vec<TokenSlice>& instances,
+                                            TokenSlice trait_path);
 
 }  // namespace memcraft

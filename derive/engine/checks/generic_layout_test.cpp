@@ -40,22 +40,17 @@ TEST(GenericLayout, Table) {
        "Inner<T> }",
        "const _ : () = {# [allow (clippy : : multiple_bound_locations)] fn check < T , const N : "
        "usize > () where T : : : memcraft : : Pod {: : memcraft : : derive : : pod_fields_2 : : < "
-       "PhantomData < T > , Inner < T > > () ;}} ; const _ : () = {# [allow (clippy : : "
-       "multiple_bound_locations)] fn check < T , const N : usize > () where T : : : memcraft : : "
-       "Pod {: : memcraft : : derive : : runs_2 : : < T , PhantomData < T > , Inner < T > , _ , _ "
-       "> () ;}} ; unsafe impl < T , const N : usize > : : memcraft : : derive : : RunOf < T , : : "
-       "memcraft : : derive : : Derived > for R < T , N > where T : : : memcraft : : Pod , T : : : "
-       "memcraft : : derive : : RunOf < T , : : memcraft : : derive : : Itself > {} unsafe impl < "
-       "T , const N : usize > : : memcraft : : Pod for R < T , N > where T : : : memcraft : : Pod "
-       ", T : : : memcraft : : derive : : RunOf < T , : : memcraft : : derive : : Itself > , T : : "
-       ": memcraft : : Pod , T : : : memcraft : : Pod {}"},
+       "PhantomData < T > , Inner < T > > () ;}} ; const _ : () = {# [allow "
+       "(clippy : : multiple_bound_locations)] fn check < T , const N : usize > () where T : : : "
+       "memcraft : : Pod {: : memcraft : : derive : : runs_2 : : < T , PhantomData < T > , Inner < "
+       "T > , _ , _ > () ;}} ; unsafe impl < T , const N : usize > : : memcraft : : derive : : "
+       "RunOf < T , : : memcraft : : derive : : Derived > for R < T , N > where T : : : memcraft : "
+       ": Pod {} unsafe impl < T , const N : usize > : : memcraft : : Pod for R < T , N > where T "
+       ": : : memcraft : : Pod {}"},
       {"only the element", "Pod", "#[repr(C)] struct R<T> { a: T, b: T }",
        "unsafe impl < T > : : memcraft : : derive : : RunOf < T , : : memcraft : : derive : : "
-       "Derived > for R < T > where T : : : memcraft : : Pod , T : : : memcraft : : derive : : "
-       "RunOf < T , : : memcraft : : derive : : Itself > {} unsafe impl < T > : : memcraft : : Pod "
-       "for R < T > where T : : : memcraft : : Pod , T : : : memcraft : : derive : : RunOf < T , : "
-       ": memcraft : : derive : : Itself > , T : : : memcraft : : Pod , T : : : memcraft : : Pod "
-       "{}"},
+       "Derived > for R < T > where T : : : memcraft : : Pod {} unsafe impl < T > : : memcraft : : "
+       "Pod for R < T > where T : : : memcraft : : Pod {}"},
       {"a projection", "NoUninit", "#[repr(C)] struct R<P: Tr> { a: P::Base, b: <P as Tr>::Base }",
        "const _ : () = {# [allow (clippy : : multiple_bound_locations)] fn check < P : Tr > () "
        "where P : : : memcraft : : NoUninit {: : memcraft : : derive : : no_uninit_fields_2 : : < "
@@ -76,19 +71,13 @@ TEST(GenericLayout, Table) {
        "< T > where T : : : memcraft : : Pod {}"},
       {"packed", "Pod", "#[repr(C, packed(2))] struct R<T>(T, [T; 3]);",
        "unsafe impl < T > : : memcraft : : derive : : RunOf < T , : : memcraft : : derive : : "
-       "Derived > for R < T > where T : : : memcraft : : Pod , T : : : memcraft : : derive : : "
-       "RunOf < T , : : memcraft : : derive : : Itself > {} unsafe impl < T > : : memcraft : : Pod "
-       "for R < T > where T : : : memcraft : : Pod , T : : : memcraft : : derive : : RunOf < T , : "
-       ": memcraft : : derive : : Itself > , T : : : memcraft : : Pod , T : : : memcraft : : Pod "
-       "{}"},
+       "Derived > for R < T > where T : : : memcraft : : Pod {} unsafe impl < T > : : memcraft : : "
+       "Pod for R < T > where T : : : memcraft : : Pod {}"},
       {"a macro's type as the element's array", "Pod",
        "#[repr(C)] struct R<T> { a: [T; m!()], b: T }",
        "unsafe impl < T > : : memcraft : : derive : : RunOf < T , : : memcraft : : derive : : "
-       "Derived > for R < T > where T : : : memcraft : : Pod , T : : : memcraft : : derive : : "
-       "RunOf < T , : : memcraft : : derive : : Itself > {} unsafe impl < T > : : memcraft : : Pod "
-       "for R < T > where T : : : memcraft : : Pod , T : : : memcraft : : derive : : RunOf < T , : "
-       ": memcraft : : derive : : Itself > , T : : : memcraft : : Pod , T : : : memcraft : : Pod "
-       "{}"},
+       "Derived > for R < T > where T : : : memcraft : : Pod {} unsafe impl < T > : : memcraft : : "
+       "Pod for R < T > where T : : : memcraft : : Pod {}"},
       // Lifetimes only: the ordinary checks with 'static.
       {"lifetimes only", "Pod",
        "#[repr(C)] struct L<'a, 'b: 'a> { a: u32, b: PhantomData<&'a &'b u8> }",

@@ -1,7 +1,5 @@
 #include "driver/driver.h"
 
-#include "layout/shape.h"
-
 #include "syntax/self_mentions.h"
 
 namespace memcraft {
@@ -100,34 +98,6 @@ TokenStream assemble_marker_output(const DeriveItem& item, const GenericsForms& 
   return out;
 }
 
-namespace {
-
-// The checks leave out a field (or an array's element) that is one of the item's type
-// parameters, which the impl bounds by the trait. They know it by its name alone, and a macro
-// with hygiene of its own (`macro`, on nightly) can hand the derive a `T` that means another
-// type beside the item's `T`: the impl then also bounds the field's own tokens, which mean
-// what the field means. For the item's own parameter the bound is the one it already has.
-void bound_parameter_fields(const DeriveItem& item, TokenSlice trait_path,
-                            Vec<TokenStream>& predicates) {
-  auto add = [&](const Fields& fields) {
-    for (const Field& f : fields.fields) {
-      TokenSlice element = get_array_element(f.ty);
-      if (element.size() != 1 || !element[0].is_ident()) continue;
-      for (const GenericParam& p : item.generics.params) {
-        if (p.kind != GenericParamKind::Type || p.name.size() != 1 ||
-            !p.name[0].is_ident(element[0].text))
-          continue;
-        predicates.push_back(quote("#ty: #trait", {{"ty", element}, {"trait", trait_path}}));
-        break;
-      }
-    }
-  };
-  add(item.fields);
-  for (const Variant& v : item.variants) add(v.fields);
-}
-
-}  // namespace
-
 Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem item) {
   MC_TRY(const ItemFacts facts, read_item_facts(item));
   const TokenSlice crate_path = facts.crate_path;
@@ -153,8 +123,6 @@ Result<TokenStream> derive_marker_trait_inner(const Derivable& d, DeriveItem ite
   MarkerOutput output;
   MC_TRY(output.asserts, d.asserts(item, facts, trait_path));
   MC_TRY(output.parts, d.trait_impl(item, facts));
-  if (item.generics.params_have_trait)
-    bound_parameter_fields(item, trait_path, output.parts.impl_predicates);
   output.trait_path = std::move(trait_path);
   const Option<WhereClause>& main_where =
       d.requires_where_clause() ? item.generics.where_clause : user_where;

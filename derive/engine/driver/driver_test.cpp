@@ -68,9 +68,8 @@ TEST(Driver, GenericsFormsAndAddedBounds) {
        "where T: Default, T: ::memcraft::Probe {}"},
       // Lifetimes first, parameter attributes kept, only type parameters bounded, in order.
       {"struct S<T, #[cfg(x)] U: ?Sized, 'b: 'a + 'c, const N: u8> (T, U);",
-       "unsafe impl < 'b : 'a + 'c , T , # [cfg (x)] U : ? Sized , const N : u8 > : : memcraft : : "
-       "Probe for S < 'b , T , U , N > where T : : : memcraft : : Probe , U : : : memcraft : : "
-       "Probe , T : : : memcraft : : Probe , U : : : memcraft : : Probe {}"},
+       "unsafe impl<'b: 'a + 'c, T, #[cfg(x)] U: ?Sized, const N: u8> ::memcraft::Probe "
+       "for S<'b, T, U, N> where T: ::memcraft::Probe, U: ::memcraft::Probe {}"},
       {"enum E<T> where {}",
        "unsafe impl<T> ::memcraft::Probe for E<T> where T: ::memcraft::Probe {}"},
       {"#[memcraft(crate = \"my_lib::memcraft\")] union U { a: u8 }",
@@ -88,13 +87,11 @@ TEST(Driver, OperationOrderAndOutputAssembly) {
   Recorder::fail_in.clear();
   Expansion e = testing::expand(probe_entry<Recorder>, "struct W<T>(T);");
   EXPECT_EQ(Recorder::calls, "check asserts impl ");
-  EXPECT_EQ(e.text,
-            // The field `T` is bounded by its own tokens too, beside the parameter's bound.
-            canon("const _: () = (); struct Extra; "
-                  "unsafe impl<T> ::memcraft::Probe for W<T> where T: ::memcraft::Probe, "
-                  "T: ::memcraft::Probe { type X = u8; } "
-                  "unsafe impl<T> ::memcraft::Implied for W<T> where T: ::memcraft::Probe, "
-                  "T: ::memcraft::Probe {}"));
+  EXPECT_EQ(
+      e.text,
+      canon("const _: () = (); struct Extra; "
+            "unsafe impl<T> ::memcraft::Probe for W<T> where T: ::memcraft::Probe { type X = u8; } "
+            "unsafe impl<T> ::memcraft::Implied for W<T> where T: ::memcraft::Probe {}"));
   for (const char* step : {"check", "asserts"}) {
     Recorder::calls.clear();
     Recorder::fail_in = step;

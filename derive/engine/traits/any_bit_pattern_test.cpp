@@ -32,9 +32,8 @@ TEST(AnyBitPattern, OutputWithImpliedZeroable) {
       // Both impls carry the AnyBitPattern bounds.
       {"struct G<T>(T) where T: Copy;",
        "unsafe impl < T > : : memcraft : : AnyBitPattern for G < T > where T : Copy , T : : : "
-       "memcraft : : AnyBitPattern , T : : : memcraft : : AnyBitPattern {} unsafe impl < T > : : "
-       "memcraft : : Zeroable for G < T > where T : Copy , T : : : memcraft : : AnyBitPattern , T "
-       ": : : memcraft : : AnyBitPattern {}"},
+       "memcraft : : AnyBitPattern {} unsafe impl < T > : : memcraft : : Zeroable for G < T > "
+       "where T : Copy , T : : : memcraft : : AnyBitPattern {}"},
       {"#[memcraft(crate = \"path\")] struct S(u8);",
        "const _ : () = {const fn assert_impl < T : path : : AnyBitPattern > () {} assert_impl : : "
        "< u8 > () ;} ; unsafe impl path : : AnyBitPattern for S {} unsafe impl path : : Zeroable "

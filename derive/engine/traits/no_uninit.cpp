@@ -110,9 +110,8 @@ Result<TokenStream> NoUninit::asserts(const DeriveItem& item, const ItemFacts& f
 Result<ImplParts> NoUninit::trait_impl(const DeriveItem& item, const ItemFacts& facts) {
   const TokenSlice crate_path = facts.crate_path;
   MC_TRY(TokenStream trait_path, ident(item, crate_path));
-  MC_TRY(Representation repr, facts.repr);
   MC_TRY(Vec<TokenSlice> instances, facts.instances);
-  return generic_layout_impl_parts(item, repr, instances, crate_path, "NoUninit", trait_path);
+  return generic_layout_impl_parts(item, instances, trait_path);
 }
 
 }  // namespace memcraft

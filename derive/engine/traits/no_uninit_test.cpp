@@ -26,7 +26,7 @@ TEST(NoUninit, Structs) {
        "(\"a,b\") ; unsafe impl : : memcraft : : NoUninit for S {}"},
       {"#[repr(transparent)] struct W<T>(T);",
        "unsafe impl < T > : : memcraft : : NoUninit for W < T > where T : : : memcraft : : "
-       "NoUninit , T : : : memcraft : : NoUninit {}"},
+       "NoUninit {}"},
   };
   for (const Case& c : cases) {
     testing::Expansion e = testing::expand(derive_no_uninit, c.item);

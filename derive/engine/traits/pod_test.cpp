@@ -38,7 +38,7 @@ TEST(Pod, Output) {
        "const _ : () = {# [allow (clippy : : multiple_bound_locations)] fn check < T > () where T "
        ": : : memcraft : : Pod {: : memcraft : : derive : : pod_fields_1 : : < PhantomData < T > > "
        "() ;}} ; unsafe impl < T > : : memcraft : : Pod for W < T > where T : : : memcraft : : Pod "
-       ", T : : : memcraft : : Pod {}"},
+       "{}"},
       {"#[repr(C, packed(1))] struct P<'a, T: Copy, const N: usize>(&'a [T; N]);",
        "const _ : () = {# [allow (clippy : : multiple_bound_locations)] fn check < 'a , T : Copy , "
        "const N : usize > () where T : : : memcraft : : Pod {: : memcraft : : derive : : "
@@ -53,13 +53,13 @@ TEST(Pod, Output) {
        "const _ : () = {# [allow (clippy : : multiple_bound_locations)] fn check < T > () where W "
        "< T > : Sized , T : : : memcraft : : Pod {: : memcraft : : derive : : pod_fields_1 : : < "
        "PhantomData < W < T > > > () ;}} ; unsafe impl < T > : : memcraft : : Pod for W < T > "
-       "where Self : Sized , T : : : memcraft : : Pod , T : : : memcraft : : Pod {}"},
+       "where Self : Sized , T : : : memcraft : : Pod {}"},
       {"#[repr(C)] struct S { a: u8, b: PhantomData<Self> }",
        "const _ : () = : : memcraft : : derive : : pod_no_padding_2 : : < S , u8 , PhantomData < S "
        "> > (\"a,b\") ; unsafe impl : : memcraft : : Pod for S {}"},
       // A crate path named like the checker's type parameter does not capture it.
       {"#[memcraft(crate = \"T\")] #[repr(transparent)] struct W<U>(U);",
-       "unsafe impl < U > T : : Pod for W < U > where U : T : : Pod , U : T : : Pod {}"},
+       "unsafe impl < U > T : : Pod for W < U > where U : T : : Pod {}"},
       {"#[memcraft(crate = \"m\")] #[repr(transparent)] struct S(u8);",
        "const _ : () = {const fn assert_impl < T : m : : Pod > () {} assert_impl : : < u8 > () ;} "
        "; unsafe impl m : : Pod for S {}"},

@@ -28,8 +28,7 @@ TEST(Zeroable, Output) {
        "const _ : () = : : memcraft : : derive : : zeroable_fields_2 : : < u8 , bool > () ; unsafe "
        "impl : : memcraft : : Zeroable for E {}"},
       {"#[repr(u8)] enum O<T> { None, Some(T) }",
-       "unsafe impl < T > : : memcraft : : Zeroable for O < T > where T : : : memcraft : : "
-       "Zeroable , T : : : memcraft : : Zeroable {}"},
+       "unsafe impl<T> ::memcraft::Zeroable for O<T> where T: ::memcraft::Zeroable {}"},
       {"#[repr(C)] enum E { A }", "unsafe impl ::memcraft::Zeroable for E {}"},
       {"#[repr(C, u8)] enum E { A }", "unsafe impl ::memcraft::Zeroable for E {}"},
       // The walk stops at the zero variant: later discriminants are never read.
