@@ -18,8 +18,13 @@ bool block_defines_items(TokenSlice block) {
   });
 }
 
-const TokenTree* self_passed_to_macro(TokenSlice tokens) {
-  // Without recursion: types nest as deep as the input does.
+namespace {
+
+// Calls `visit(s, i)` for each macro call's arguments `s[i]` in `tokens`, outside blocks that
+// define items, until it returns a token, which is then the answer. Without recursion: types
+// nest as deep as the input does.
+template <class Visit>
+const TokenTree* find_in_macro_calls(TokenSlice tokens, Visit visit) {
   Vec<TokenSlice, ArenaBytes> pending;
   pending.push_back(tokens);
   while (!pending.empty()) {
@@ -28,38 +33,35 @@ const TokenTree* self_passed_to_macro(TokenSlice tokens) {
     for (std::size_t i = 0; i < s.size(); ++i) {
       const TokenTree& t = s[i];
       if (!t.is_group()) continue;
-      if (t.is_group(Delimiter::Brace) && block_defines_items(t.stream)) continue;
       if (is_macro_arguments(s, i)) {
-        const TokenTree* found = nullptr;
-        any_token(t.stream, [&found](const TokenTree& u) {
-          if (u.is_ident("Self")) found = &u;
-          return found != nullptr;
-        });
-        if (found) return found;
+        if (const TokenTree* found = visit(s, i)) return found;
         continue;
       }
+      if (t.is_group(Delimiter::Brace) && block_defines_items(t.stream)) continue;
       pending.push_back(t.stream);
     }
   }
   return nullptr;
 }
 
+}  // namespace
+
+const TokenTree* self_passed_to_macro(TokenSlice tokens) {
+  return find_in_macro_calls(tokens, [](TokenSlice s, std::size_t i) -> const TokenTree* {
+    const TokenTree& args = s[i];
+    // Arguments that are a block defining items keep their own `Self`.
+    if (args.is_group(Delimiter::Brace) && block_defines_items(args.stream)) return nullptr;
+    const TokenTree* found = nullptr;
+    any_token(args.stream, [&found](const TokenTree& u) {
+      if (u.is_ident("Self")) found = &u;
+      return found != nullptr;
+    });
+    return found;
+  });
+}
+
 const TokenTree* macro_in(TokenSlice tokens) {
-  // Without recursion: types nest as deep as the input does.
-  Vec<TokenSlice, ArenaBytes> pending;
-  pending.push_back(tokens);
-  while (!pending.empty()) {
-    TokenSlice s = pending.back();
-    pending.pop_back();
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      const TokenTree& t = s[i];
-      if (!t.is_group()) continue;
-      if (is_macro_arguments(s, i)) return &s[i - 1];
-      if (t.is_group(Delimiter::Brace) && block_defines_items(t.stream)) continue;
-      pending.push_back(t.stream);
-    }
-  }
-  return nullptr;
+  return find_in_macro_calls(tokens, [](TokenSlice s, std::size_t i) { return &s[i - 1]; });
 }
 
 namespace {
