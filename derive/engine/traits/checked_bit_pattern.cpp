@@ -126,6 +126,36 @@ Result<ImplParts> CheckedBitPattern::trait_impl(const DeriveItem& item, const It
   return SpannedError::call_site("CheckedBitPattern can only be derived on enums and structs");
 }
 
+namespace {
+
+const char kBitsOfFieldBits[] =
+    "#[doc = #doc] #repr #[derive(::core::clone::Clone, ::core::marker::Copy)] "
+    "#[allow(missing_docs)] "
+    "pub struct #bits_name { #( #field_name: #crate::derive::FieldBits<#field_ty>, )* }"
+    "#bits_impls #debug_impl";
+const char kBitsOfFieldsBits[] =
+    "#[doc = #doc] #repr #[derive(::core::clone::Clone, ::core::marker::Copy)] "
+    "#[allow(missing_docs)] "
+    "pub struct #bits_name { #( #field_name: <#field_ty as #crate::CheckedBitPattern>::Bits, )* }"
+    "#bits_impls #debug_impl";
+const char kValidFieldBits[] =
+    "type Bits = #bits_name; "
+    "#[inline] #[allow(clippy::double_comparisons, unused)] "
+    "fn is_valid_bit_pattern(bits: &#bits_name) -> ::core::primitive::bool { "
+    "#( if !#crate::derive::is_valid_field::<#field_ty>(&{ bits.#field_name }) "
+    "{ return false; } )* "
+    "true }";
+const char kValidFieldsBits[] =
+    "type Bits = #bits_name; "
+    "#[inline] #[allow(clippy::double_comparisons, unused)] "
+    "fn is_valid_bit_pattern(bits: &#bits_name) -> ::core::primitive::bool { "
+    "#( if !<#field_ty as #crate::CheckedBitPattern>::is_valid_bit_pattern(&{ "
+    "bits.#field_name }) "
+    "{ return false; } )* "
+    "true }";
+
+}  // namespace
+
 Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, const Fields& fields,
                                                       const Representation& repr,
                                                       TokenSlice crate_path) {
@@ -146,66 +176,26 @@ Result<ImplParts> generate_checked_bit_pattern_struct(const TokenTree& name, con
   }
 
   TokenTree doc = generated_doc();
-  ImplParts parts;
   TokenStream debug_fields =
       quote("#( (::core::stringify!(#field_name), &{ self.#field_name }), )*",
             {{"field_name", field_names}});
-  // Fields are read through copies (`&{ x.f }`): the item may be packed.
-  if (is_default_crate_path(crate_path)) {
-    TokenStream debug_impl = bits_debug_impl(bits_name, debug_fields, false, crate_path);
-    // Each field of the bits type is the runtime's `FieldBits` of the field's type, which asks
-    // nothing of it; the validity test's bounded call of `is_valid_field` is the one place that
-    // needs the field's type to be `CheckedBitPattern`, and the one error when it is not.
-    quote_into(parts.items,
-               "#[doc = #doc] #repr #[derive(::core::clone::Clone, ::core::marker::Copy)] "
-               "#[allow(missing_docs)] "
-               "pub struct #bits_name { #( #field_name: #crate::derive::FieldBits<#field_ty>, )* }"
-               "#bits_impls #debug_impl",
-               {{"doc", doc},
-                {"repr", repr_attr},
-                {"crate", crate_path},
-                {"bits_name", bits_name},
-                {"field_name", field_names},
-                {"field_ty", field_types},
-                {"bits_impls", bits_impls(bits_name, crate_path)},
-                {"debug_impl", debug_impl}});
-    quote_into(parts.body,
-               "type Bits = #bits_name; "
-               "#[inline] #[allow(clippy::double_comparisons, unused)] "
-               "fn is_valid_bit_pattern(bits: &#bits_name) -> ::core::primitive::bool { "
-               "#( if !#crate::derive::is_valid_field::<#field_ty>(&{ bits.#field_name }) "
-               "{ return false; } )* "
-               "true }",
-               {{"bits_name", bits_name},
-                {"crate", crate_path},
-                {"field_name", field_names},
-                {"field_ty", field_types}});
-    return parts;
-  }
-  // Under a crate path of the user's only the trait is named: the fields are its `Bits`.
-  TokenStream debug_impl = bits_debug_impl(bits_name, debug_fields, false, crate_path);
-  quote_into(
-      parts.items,
-      "#[doc = #doc] #repr #[derive(::core::clone::Clone, ::core::marker::Copy)] "
-      "#[allow(missing_docs)] "
-      "pub struct #bits_name { #( #field_name: <#field_ty as #crate::CheckedBitPattern>::Bits, )* }"
-      "#bits_impls #debug_impl",
-      {{"doc", doc},
-       {"repr", repr_attr},
-       {"crate", crate_path},
-       {"bits_name", bits_name},
-       {"field_name", field_names},
-       {"field_ty", field_types},
-       {"bits_impls", bits_impls(bits_name, crate_path)},
-       {"debug_impl", debug_impl}});
-  quote_into(parts.body,
-             "type Bits = #bits_name; "
-             "#[inline] #[allow(clippy::double_comparisons, unused)] "
-             "fn is_valid_bit_pattern(bits: &#bits_name) -> ::core::primitive::bool { "
-             "#( if !<#field_ty as #crate::CheckedBitPattern>::is_valid_bit_pattern(&{ "
-             "bits.#field_name }) "
-             "{ return false; } )* "
-             "true }",
+  // Under the runtime's own path each field of the bits type is the runtime's `FieldBits` of the
+  // field's type, which asks nothing of it, and the validity test's bounded call of
+  // `is_valid_field` is the one place that needs the field's type to be `CheckedBitPattern` (the
+  // one error when it is not). Under a crate path of the user's only the trait is named: the
+  // fields are its `Bits`. Fields are read through copies (`&{ x.f }`): the item may be packed.
+  const bool runtime_path = is_default_crate_path(crate_path);
+  ImplParts parts;
+  quote_into(parts.items, runtime_path ? kBitsOfFieldBits : kBitsOfFieldsBits,
+             {{"doc", doc},
+              {"repr", repr_attr},
+              {"crate", crate_path},
+              {"bits_name", bits_name},
+              {"field_name", field_names},
+              {"field_ty", field_types},
+              {"bits_impls", bits_impls(bits_name, crate_path)},
+              {"debug_impl", bits_debug_impl(bits_name, debug_fields, false, crate_path)}});
+  quote_into(parts.body, runtime_path ? kValidFieldBits : kValidFieldsBits,
              {{"bits_name", bits_name},
               {"crate", crate_path},
               {"field_name", field_names},
