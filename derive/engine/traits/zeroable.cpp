@@ -18,6 +18,13 @@ Result<const Variant*> get_zero_variant(const Vec<Variant>& variants) {
   return static_cast<const Variant*>(nullptr);
 }
 
+Result<const Variant*> get_zero_variant(const EnumDiscriminants& discriminants) {
+  for (const VariantDiscriminant& d : discriminants.values)
+    if (d.value == 0) return d.variant;
+  if (discriminants.error) return *discriminants.error;
+  return static_cast<const Variant*>(nullptr);
+}
+
 Result<TokenStream> Zeroable::ident(const DeriveItem& /*item*/, TokenSlice crate_path) {
   return crate_item_path(crate_path, runtime_trait(MEMCRAFT_ZEROABLE));
 }
@@ -58,12 +65,13 @@ namespace {
 
 // The fields whose types must be `Zeroable`: a struct's, or the enum's zero variant's; none for a
 // union. Fails for an enum without a zero variant.
-Result<Vec<const TokenSlice*>> zeroable_field_types(const DeriveItem& item) {
+Result<Vec<const TokenSlice*>> zeroable_field_types(const DeriveItem& item,
+                                                    const EnumDiscriminants& discriminants) {
   switch (item.kind) {
     case ItemKind::Struct:
       return get_field_types(item.fields);
     case ItemKind::Enum: {
-      MC_TRY(const Variant* variant, get_zero_variant(item.variants));
+      MC_TRY(const Variant* variant, get_zero_variant(discriminants));
       if (!variant) return SpannedError::call_site("No variant's discriminant is 0");
       return get_field_types(variant->fields);
     }
@@ -78,7 +86,7 @@ Result<Vec<const TokenSlice*>> zeroable_field_types(const DeriveItem& item) {
 Result<TokenStream> Zeroable::asserts(const DeriveItem& item, const ItemFacts& facts,
                                       TokenSlice trait_path) {
   const TokenSlice crate_path = facts.crate_path;
-  MC_TRY(Vec<const TokenSlice*> types, zeroable_field_types(item));
+  MC_TRY(Vec<const TokenSlice*> types, zeroable_field_types(item, facts.discriminants));
   return generate_field_obligations(item, types, FieldTrait::Zeroable, trait_path, crate_path);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "driver/derivable.h"
+#include "layout/discriminant.h"
 
 namespace memcraft {
 
@@ -21,5 +22,8 @@ struct Zeroable : DerivableDefaults {
 // The first variant whose discriminant is 0; nullptr when there is none. Later variants'
 // discriminants are not evaluated.
 Result<const Variant*> get_zero_variant(const Vec<Variant>& variants);
+// The same from the discriminants read once: the first zero among those before the first that
+// cannot be evaluated, else that one's error.
+Result<const Variant*> get_zero_variant(const EnumDiscriminants& discriminants);
 
 }  // namespace memcraft
