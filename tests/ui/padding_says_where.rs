@@ -57,3 +57,12 @@ pub enum Wide {
 //~^ ERROR derive(Pod) was applied to a type with padding: after field `16`
 #[repr(C)]
 pub struct Many(u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u32);
+
+// A name too long for the message is cut before a character, never inside one.
+#[derive(Clone, Copy, Zeroable, Pod)]
+//~^ ERROR derive(Pod) was applied to a type with padding: after field `éééé
+#[repr(C)]
+pub struct LongName {
+    éééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééééé: u8,
+    b: u32,
+}

@@ -114,7 +114,12 @@ const fn padding_found<T>(message: &str, names: &str, parts: &[&[Part]]) {
     }
     let variant = split < names.len();
     let payload_at_item_alignment = variant && names[split] == b';';
-    let (variant_name, fields) = if variant { split_at(names, split) } else { (names, names) };
+    let (variant_name, fields) = if variant {
+        let (name, rest) = names.split_at(split);
+        (name, rest.split_at(1).1)
+    } else {
+        (names, names)
+    };
     let gap = first_gap::<T>(payload_at_item_alignment, parts);
     let parts_count = count(parts);
 
@@ -140,23 +145,17 @@ const fn padding_found<T>(message: &str, names: &str, parts: &[&[Part]]) {
             out.push(b"after field ").push_name(fields, before - 1 - variant as usize)
         };
     }
-    // SAFETY: the bytes are the message's and the names', both UTF-8, cut only at ASCII
-    // bytes, or at the capacity, which the generated names never come near.
-    let text = unsafe {
-        core::str::from_utf8_unchecked(core::slice::from_raw_parts(out.bytes.as_ptr(), out.len))
+    // The message and the names are UTF-8 and are cut only at ASCII bytes, unless a long name
+    // reached the capacity inside a character: then the message ends before that character.
+    let text = out.bytes.split_at(out.len).0;
+    let text = match core::str::from_utf8(text) {
+        Ok(text) => text,
+        Err(e) => match core::str::from_utf8(text.split_at(e.valid_up_to()).0) {
+            Ok(text) => text,
+            Err(_) => message,
+        },
     };
     panic!("{}", text);
-}
-
-/// `names` before and after `at`, the byte there left out.
-const fn split_at(names: &[u8], at: usize) -> (&[u8], &[u8]) {
-    // SAFETY: `at < names.len()`, so both ranges are inside `names`.
-    unsafe {
-        (
-            core::slice::from_raw_parts(names.as_ptr(), at),
-            core::slice::from_raw_parts(names.as_ptr().add(at + 1), names.len() - at - 1),
-        )
-    }
 }
 
 const fn count(parts: &[&[Part]]) -> usize {
